@@ -1,0 +1,52 @@
+# Sourced by the run and test scripts: a Wine prefix ready for the program and,
+# when asked for, a private Xvfb display.
+#   wine_prefix_ready            creates/updates $WINEPREFIX with the settings below
+#   xvfb_start [display]         starts Xvfb on :N (default :91), exports DISPLAY
+#   xvfb_stop
+#   wine64 ...                   runs a Windows program
+MIREL_ROOT=${MIREL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+export WINEPREFIX=${WINEPREFIX:-$MIREL_ROOT/build/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver64
+
+wine64() { "$WINE64" "$@"; }
+
+# A Windows 10 prefix that draws its own frames under Xvfb, never shows a crash
+# dialog and reports 96 DPI unless a test says otherwise.
+wine_prefix_ready() {
+  local stamp="$WINEPREFIX/.mirel-ready"
+  [ -f "$stamp" ] && { "$WINESERVER" -p 2>/dev/null || true; return 0; }
+  mkdir -p "$WINEPREFIX"
+  "$WINE64" wineboot -i >/dev/null 2>&1 || true
+  "$WINESERVER" -w
+  local reg=(
+    'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+    'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
+    'HKCU\Software\Wine' /v Version /t REG_SZ /d win10
+    'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
+  )
+  local i
+  for ((i = 0; i < ${#reg[@]}; i += 7)); do
+    "$WINE64" reg add "${reg[@]:i:7}" /f >/dev/null 2>&1
+  done
+  "$WINESERVER" -w
+  touch "$stamp"
+  "$WINESERVER" -p 2>/dev/null || true
+}
+
+xvfb_start() {
+  local n=${1:-91}
+  if ! [ -e "/tmp/.X11-unix/X$n" ]; then
+    Xvfb ":$n" -noreset -screen 0 1600x1000x24 >/dev/null 2>&1 &
+    MIREL_XVFB_PID=$!
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  fi
+  export DISPLAY=":$n"
+}
+
+xvfb_stop() {
+  [ -n "${MIREL_XVFB_PID:-}" ] && kill "$MIREL_XVFB_PID" 2>/dev/null || true
+  MIREL_XVFB_PID=""
+}

@@ -1,0 +1,26 @@
+// Mirel_Relatorios: shows the pages of the MIREL reporting site in a window of
+// its own. Every start passes through here: the user's start becomes the
+// browser process with the main window; a start by the browser runtime becomes
+// one of its helper processes and never creates a window.
+#include <windows.h>
+
+#include "app/uPrincipal.h"
+#include "cefpack/uCEFApplication.h"
+#include "vcl/Forms.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  GlobalCEFApp = new TCefApplication();
+
+  if (GlobalCEFApp->StartMainProcess()) {
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->CreateForm(&Form1);
+    Application->Run();
+  }
+
+  // 0 after a normal close, 1 after a failed start, a helper's own exit code.
+  const int exitCode = GlobalCEFApp->ProcessExitCode();
+  GlobalCEFApp->Free();
+  GlobalCEFApp = nullptr;
+  return exitCode;
+}

@@ -1,0 +1,64 @@
+// What the stand-in runtime needs of a page engine. Two engines implement it:
+// the text view (fast, deterministic, for tests) and Chromium driven over the
+// DevTools protocol (real pages). Every call is made on the runtime's UI
+// thread, and every PageHost callback arrives there too.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace standin {
+
+// The browser's side of a page: how the page asks the embedder. Answers follow
+// the runtime's rules (see cef_client_t): the browser object turns them into
+// calls on the embedder's client.
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+  // A navigation is about to start; false cancels it.
+  virtual bool AllowNavigation(const std::wstring& url, bool userGesture) = 0;
+  // A server or proxy asks for credentials; false declines with no prompt.
+  virtual bool AllowCredentialsPrompt(bool isProxy, const std::wstring& host, int port,
+                                      const std::wstring& realm,
+                                      const std::wstring& scheme) = 0;
+  // A certificate error; false refuses the page.
+  virtual bool AllowCertificateError(int certError, const std::wstring& url) = 0;
+  // The page opens a pop-up; false blocks it. When allowed, the engine opens it
+  // in a top-level window of the runtime's own (never a target of the
+  // embedder's commands).
+  virtual bool AllowPopup(const std::wstring& url) = 0;
+  // The page on show changed (loaded, failed, went back): for the trace.
+  virtual void PageShown(const std::wstring& url, const std::wstring& title) = 0;
+};
+
+// One page in one child window.
+class PageView {
+ public:
+  virtual ~PageView() = default;
+  virtual HWND Window() const = 0;
+  virtual void Navigate(const std::wstring& url) = 0;
+  virtual bool CanGoBack() = 0;
+  virtual void GoBack() = 0;
+  // Shows the Windows print dialog and prints the page on show; nothing is
+  // printed when the user cancels. The outcome stays with the runtime.
+  virtual void Print() = 0;
+};
+
+class PageEngine {
+ public:
+  virtual ~PageEngine() = default;
+  // Creates the page's window as a child of parent with the given bounds and
+  // style, and starts loading url. Returns null when the engine cannot.
+  virtual std::unique_ptr<PageView> CreateView(HWND parent, const RECT& bounds, DWORD style,
+                                               const std::wstring& url, PageHost* host) = 0;
+  // Ends the engine: every view is gone by then.
+  virtual void Shutdown() = 0;
+};
+
+// The engine chosen by STANDIN_CEF_ENGINE ("text" or "chromium"); without the
+// variable, Chromium when it is installed, else the text view.
+std::unique_ptr<PageEngine> CreatePageEngine();
+
+}  // namespace standin

@@ -1,0 +1,174 @@
+// Shared helpers of the integration tests: start the real program from a runtime
+// folder, wait for its windows and message boxes, read the stand-in runtime's
+// trace, serve pages on 127.0.0.1.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace harness {
+
+// ---- folders -----------------------------------------------------------------
+
+// The build folder of this test program (build/x86_64).
+std::wstring BuildDir();
+// The runtime folder: the program, the stand-in libcef.dll and its companion files.
+// MIREL_RUNTIME_DIR overrides it.
+std::wstring RuntimeDir();
+// A stand-in library built for the other architecture (the i686 build's).
+// MIREL_OTHER_ARCH_LIBCEF overrides it.
+std::wstring OtherArchLibcef();
+// build/x86_64/standin-variants/<name>/libcef.dll
+std::wstring StandinVariant(const std::wstring& name);
+std::wstring JoinPath(const std::wstring& a, const std::wstring& b);
+bool FileExists(const std::wstring& path);
+
+// A fresh empty folder under %TEMP%, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::wstring& path() const { return path_; }
+  std::wstring File(const std::wstring& name) const { return JoinPath(path_, name); }
+
+ private:
+  std::wstring path_;
+};
+
+// Copies the whole runtime folder into dir (which must exist).
+void CopyRuntimeTo(const std::wstring& dir);
+// A scratch copy of the runtime folder: tests that damage it use this.
+class ScratchRuntime : public ScratchDir {
+ public:
+  ScratchRuntime() { CopyRuntimeTo(path()); }
+  std::wstring Program() const { return File(L"Mirel_Relatorios.exe"); }
+};
+
+// ---- processes ---------------------------------------------------------------
+
+struct LaunchOptions {
+  std::wstring args;  // appended after the quoted program path
+  std::wstring cwd;   // empty: the program's folder
+  std::vector<std::pair<std::wstring, std::wstring>> env;  // added to / replacing ours
+  int showCmd = -1;   // STARTUPINFO wShowWindow when >= 0
+};
+
+class Process {
+ public:
+  Process(HANDLE process, DWORD pid) : handle_(process), pid_(pid) {}
+  ~Process();  // ends the process (and waits) if it still runs
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  DWORD pid() const { return pid_; }
+  HANDLE handle() const { return handle_; }
+  bool Running() const;
+  // The exit code, or -1 if the process did not end within timeoutMs.
+  int WaitExit(DWORD timeoutMs = 15000);
+  void Kill();
+
+ private:
+  HANDLE handle_;
+  DWORD pid_;
+};
+
+// Starts program with options; fails the current test (and returns null) if it can't.
+std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions& options = {});
+// The program in the shared runtime folder.
+std::wstring Program();
+
+// ---- waiting and windows -----------------------------------------------------
+
+// Polls cond until it holds or timeoutMs passes. Returns its last value.
+bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs = 10000, DWORD stepMs = 20);
+
+std::vector<HWND> TopLevelWindows(DWORD pid);
+std::vector<HWND> ChildWindows(HWND parent);  // direct children, in Z order
+std::wstring ClassName(HWND hwnd);
+std::wstring WindowText(HWND hwnd);  // via WM_GETTEXT (works across processes)
+// A top-level window of pid whose class is className (empty: any), or null.
+HWND FindTopLevel(DWORD pid, const std::wstring& className);
+HWND WaitForTopLevel(DWORD pid, const std::wstring& className, DWORD timeoutMs = 15000);
+// The first descendant of parent whose class is className, or null.
+HWND FindDescendant(HWND parent, const std::wstring& className);
+RECT ClientRectOf(HWND hwnd);   // client rectangle (0, 0, w, h)
+RECT RectInParent(HWND hwnd);   // window rectangle in its parent's client coordinates
+
+// ---- message boxes -----------------------------------------------------------
+
+struct MessageBoxInfo {
+  HWND hwnd = nullptr;
+  std::wstring title;
+  std::wstring text;  // the Static with id 0xFFFF
+  LONG style = 0;
+  LONG exStyle = 0;
+  HWND owner = nullptr;
+  std::vector<std::wstring> buttons;  // texts of the Button children
+  bool hasErrorIcon = false;           // a Static with SS_ICON showing IDI_ERROR's icon
+};
+// The first message box (#32770) of pid within timeoutMs.
+std::optional<MessageBoxInfo> WaitForMessageBox(DWORD pid, DWORD timeoutMs = 15000);
+void PressOk(HWND box);
+
+// ---- the stand-in runtime's trace ---------------------------------------------
+
+// A trace file in a scratch folder; Env() is the pair to pass in LaunchOptions.
+class Trace {
+ public:
+  Trace();
+  ~Trace();
+  std::pair<std::wstring, std::wstring> Env() const { return {L"STANDIN_CEF_TRACE", path_}; }
+  std::vector<std::string> Lines() const;
+  // Lines whose event (the word after "main=N ") is event.
+  std::vector<std::string> Events(const std::string& event) const;
+  // Waits until at least count lines of event exist.
+  bool WaitFor(const std::string& event, size_t count = 1, DWORD timeoutMs = 15000) const;
+
+ private:
+  std::wstring path_;
+};
+// The value of key=value in a trace line ("" if absent). A value runs to the
+// next " <word>=" or the end of the line.
+std::string TraceField(const std::string& line, const std::string& key);
+
+// ---- a local web server -------------------------------------------------------
+
+struct HttpResponse {
+  int status = 200;
+  std::string contentType = "text/html; charset=utf-8";
+  std::string body;
+  std::vector<std::string> headers;  // extra "Name: value" lines
+};
+
+// Serves fixed responses on 127.0.0.1 at a free port from a thread of its own.
+class HttpServer {
+ public:
+  HttpServer();
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+  void Route(const std::string& path, HttpResponse response);
+  void Page(const std::string& path, const std::string& html) { Route(path, {200, "text/html; charset=utf-8", html, {}}); }
+  int port() const { return port_; }
+  std::wstring Url(const std::string& path) const;
+  // How many requests reached path.
+  int Hits(const std::string& path) const;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+  int port_ = 0;
+};
+
+// UTF-16 <-> UTF-8
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& text);
+
+}  // namespace harness

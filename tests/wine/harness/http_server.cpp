@@ -1,0 +1,96 @@
+// A small web server for the tests: fixed responses on 127.0.0.1, one thread.
+#include <winsock2.h>
+
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "harness/harness.h"
+
+namespace harness {
+
+struct HttpServer::Impl {
+  SOCKET listener = INVALID_SOCKET;
+  std::thread thread;
+  mutable std::mutex lock;
+  std::map<std::string, HttpResponse> routes;
+  std::map<std::string, int> hits;
+
+  void Serve() {
+    for (;;) {
+      SOCKET client = accept(listener, nullptr, nullptr);
+      if (client == INVALID_SOCKET) return;  // closed: the server stops
+      Answer(client);
+      shutdown(client, SD_SEND);
+      closesocket(client);
+    }
+  }
+
+  // Reads the request head and answers with the route's response (404 if none).
+  void Answer(SOCKET client) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      int n = recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      request.append(buffer, n);
+    }
+    size_t pathStart = request.find(' ') + 1;
+    std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
+    HttpResponse response{404, "text/html; charset=utf-8", "<html><body>Not found</body></html>", {}};
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      ++hits[path];
+      auto route = routes.find(path);
+      if (route != routes.end()) response = route->second;
+    }
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                       (response.status == 200 ? "OK" : "Status") + "\r\n";
+    head += "Content-Type: " + response.contentType + "\r\n";
+    head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+    head += "Connection: close\r\nCache-Control: no-store\r\n";
+    for (const std::string& header : response.headers) head += header + "\r\n";
+    std::string all = head + "\r\n" + response.body;
+    send(client, all.data(), static_cast<int>(all.size()), 0);
+  }
+};
+
+HttpServer::HttpServer() : impl_(new Impl) {
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  impl_->listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;  // any free port
+  bind(impl_->listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(impl_->listener, 16);
+  int length = sizeof address;
+  getsockname(impl_->listener, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  impl_->thread = std::thread([this] { impl_->Serve(); });
+}
+
+HttpServer::~HttpServer() {
+  closesocket(impl_->listener);
+  impl_->thread.join();
+  delete impl_;
+  WSACleanup();
+}
+
+void HttpServer::Route(const std::string& path, HttpResponse response) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  impl_->routes[path] = std::move(response);
+}
+
+std::wstring HttpServer::Url(const std::string& path) const {
+  return L"http://127.0.0.1:" + std::to_wstring(port_) + Wide(path);
+}
+
+int HttpServer::Hits(const std::string& path) const {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  auto found = impl_->hits.find(path);
+  return found == impl_->hits.end() ? 0 : found->second;
+}
+
+}  // namespace harness

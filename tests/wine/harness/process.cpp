@@ -1,0 +1,101 @@
+// Starting the program with a given command line, folder, environment and show state.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "harness/harness.h"
+
+namespace harness {
+namespace {
+
+// Our own environment with the overrides applied, as a CreateProcessW block.
+std::wstring EnvironmentBlock(const std::vector<std::pair<std::wstring, std::wstring>>& overrides) {
+  std::map<std::wstring, std::wstring, std::less<>> vars;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* p = block; *p; p += wcslen(p) + 1) {
+    std::wstring entry = p;
+    size_t eq = entry.find(L'=', 1);
+    if (eq != std::wstring::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  FreeEnvironmentStringsW(block);
+  for (const auto& [name, value] : overrides) vars[name] = value;
+  std::wstring result;
+  for (const auto& [name, value] : vars) result += name + L"=" + value + L'\0';
+  result += L'\0';
+  return result;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  size_t cut = path.find_last_of(L"\\/");
+  return cut == std::wstring::npos ? L"." : path.substr(0, cut);
+}
+
+}  // namespace
+
+Process::~Process() {
+  if (Running()) Kill();
+  CloseHandle(handle_);
+}
+
+bool Process::Running() const { return WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
+
+int Process::WaitExit(DWORD timeoutMs) {
+  if (WaitForSingleObject(handle_, timeoutMs) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(handle_, &code);
+  return static_cast<int>(code);
+}
+
+void Process::Kill() {
+  TerminateProcess(handle_, 99);
+  WaitForSingleObject(handle_, 10000);
+}
+
+std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions& options) {
+  std::wstring commandLine = L"\"" + program + L"\"";
+  if (!options.args.empty()) commandLine += L" " + options.args;
+  std::wstring cwd = options.cwd.empty() ? FolderOf(program) : options.cwd;
+  std::wstring env = EnvironmentBlock(options.env);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (options.showCmd >= 0) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(options.showCmd);
+  }
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, env.data(), cwd.c_str(), &startup, &info)) {
+    ADD_FAILURE() << "cannot start " << Utf8(commandLine) << ": error " << GetLastError();
+    return nullptr;
+  }
+  CloseHandle(info.hThread);
+  return std::make_unique<Process>(info.hProcess, info.dwProcessId);
+}
+
+bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD stepMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (cond()) return true;
+    if (GetTickCount() - start >= timeoutMs) return cond();
+    Sleep(stepMs);
+  }
+}
+
+std::string Utf8(const std::wstring& text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string out(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(const std::string& text) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(n, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+}  // namespace harness

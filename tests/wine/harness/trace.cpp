@@ -1,0 +1,78 @@
+// Reading the stand-in runtime's trace file.
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "harness/harness.h"
+
+namespace harness {
+namespace {
+std::atomic<int> traceCounter{0};
+}
+
+Trace::Trace() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  wchar_t name[80];
+  swprintf(name, 80, L"mirel-trace-%lu-%d.txt", GetCurrentProcessId(), traceCounter++);
+  path_ = JoinPath(temp, name);
+  DeleteFileW(path_.c_str());
+}
+
+Trace::~Trace() { DeleteFileW(path_.c_str()); }
+
+std::vector<std::string> Trace::Lines() const {
+  std::vector<std::string> lines;
+  HANDLE file = CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return lines;
+  std::string content;
+  char buffer[8192];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) content.append(buffer, read);
+  CloseHandle(file);
+  std::istringstream in(content);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Trace::Events(const std::string& event) const {
+  std::vector<std::string> matching;
+  for (const std::string& line : Lines()) {
+    size_t at = line.find(" main=");
+    if (at == std::string::npos) continue;
+    size_t start = line.find(' ', at + 1);
+    if (start == std::string::npos) continue;
+    size_t end = line.find(' ', start + 1);
+    if (line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1) == event)
+      matching.push_back(line);
+  }
+  return matching;
+}
+
+bool Trace::WaitFor(const std::string& event, size_t count, DWORD timeoutMs) const {
+  return WaitUntil([&] { return Events(event).size() >= count; }, timeoutMs, 30);
+}
+
+std::string TraceField(const std::string& line, const std::string& key) {
+  std::string marker = " " + key + "=";
+  size_t at = line.find(marker);
+  if (at == std::string::npos) return "";
+  size_t start = at + marker.size();
+  // The value ends where the next " word=" begins.
+  size_t end = start;
+  for (;;) {
+    size_t space = line.find(' ', end);
+    if (space == std::string::npos) return line.substr(start);
+    size_t eq = line.find('=', space + 1);
+    size_t nextSpace = line.find(' ', space + 1);
+    if (eq != std::string::npos && (nextSpace == std::string::npos || eq < nextSpace) && eq > space + 1)
+      return line.substr(start, space - start);
+    end = space + 1;
+  }
+}
+
+}  // namespace harness
