@@ -1,8 +1,15 @@
 // The page engine that renders with Chromium, driven over the DevTools protocol.
 #pragma once
 
+#include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
+#include "chromium/json.h"
 #include "engine/page_engine.h"
 
 namespace standin {
@@ -12,4 +19,56 @@ bool ChromiumInstalled();
 // Null when Chromium cannot be started.
 std::unique_ptr<PageEngine> CreateChromiumEngine();
 
+namespace chromium {
+
+class ChromiumProcess;
+class DevToolsClient;
+class UiDispatcher;
+class ChromiumPage;
+class PopupWindow;
+
+class ChromiumEngine : public PageEngine {
+ public:
+  // Starts Chromium (extra command-line flags appended) and connects to it.
+  static std::unique_ptr<ChromiumEngine> Start(const std::vector<std::string>& extraFlags = {});
+  ~ChromiumEngine() override;
+
+  std::unique_ptr<PageView> CreateView(HWND parent, const RECT& bounds, DWORD style,
+                                       const std::wstring& url, PageHost* host) override;
+  void Shutdown() override;
+
+  DevToolsClient& Client() { return *client_; }
+  // Runs work on the UI thread; dropped once the engine is shutting down.
+  void PostToUi(std::function<void()> work);
+  bool ChromiumGone() const { return gone_; }
+  // Attaches to a target and opens it in a window as a child of parent.
+  std::unique_ptr<ChromiumPage> OpenPage(const std::string& targetId, HWND parent,
+                                         const RECT& bounds, DWORD style, PageHost* host);
+  void ForgetPage(ChromiumPage* page);
+  void ClosePopup(PopupWindow* popup);
+  // Chromium's own resident memory figure is read by the benchmark.
+  ChromiumProcess* Process() { return process_.get(); }
+
+ private:
+  ChromiumEngine() = default;
+  void OnEvent(const std::string& method, const Json& params, const std::string& sessionId);
+  void OnBrowserEvent(const std::string& method, const Json& params);
+  void OnPopupCreated(const std::string& targetId, const std::string& openerId,
+                      const std::string& url);
+  ChromiumPage* PageByTarget(const std::string& targetId);
+  void OnChromiumGone();
+
+  std::unique_ptr<ChromiumProcess> process_;
+  std::unique_ptr<DevToolsClient> client_;
+  std::mutex dispatcherLock_;
+  std::unique_ptr<UiDispatcher> dispatcher_;
+  std::mutex pagesLock_;
+  std::map<std::string, ChromiumPage*> pagesBySession_;
+  std::vector<std::unique_ptr<PopupWindow>> popups_;
+  std::string initialTargetId_;
+  std::atomic<bool> gone_{false};
+  bool shutDown_ = false;
+};
+
+}  // namespace chromium
 }  // namespace standin

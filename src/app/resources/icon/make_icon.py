@@ -115,12 +115,17 @@ def render(size):
     """RGBA rows, top row first, not premultiplied."""
     s = size / 256.0
     sheet = Sheet(size)
-    rects = [(snap_rect(TITLE, s), BLUE), (snap_rect(BASELINE, s), BLUE_DARK)]
-    if size >= 24:  # too fine to read at 16 pixels
-        rects.append((snap_rect(SUBTITLE, s), BLUE_GREY))
-    bottom = snap_rect(BASELINE, s)[1]
+    if size >= 24:
+        rects = [(snap_rect(TITLE, s), BLUE), (snap_rect(SUBTITLE, s), BLUE_GREY),
+                 (snap_rect(BASELINE, s), BLUE_DARK)]
+        bars_bottom = BASELINE[1]
+    else:
+        # At 16 pixels the sub-title and the baseline would only blur into the
+        # border: one thin title line, and bars standing on the bottom edge.
+        rects = [((4, 3, 10, 4), BLUE)]
+        bars_bottom = (sheet.b - sheet.border) / s
     for left, top, right in BARS:
-        rects.append((snap_rect((left, top, right, bottom), s), BLUE))
+        rects.append((snap_rect((left, top, right, bars_bottom), s), BLUE))
 
     n = SUPERSAMPLE
     offsets = [(i + 0.5) / n for i in range(n)]

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs the benchmarks: installs what is missing, builds the x86_64 build and
+# runs each benchmark program of build/x86_64/bench under wine64 in a private
+# Xvfb display, with a Wine prefix of its own (build/wineprefix-bench).
+# They print figures and ratios against a baseline measured in the same run.
+#   scripts/bench.sh [--runs N]     (arguments go to app_bench.exe)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+exec </dev/null
+logs=$root/build/bench-logs
+
+scripts/setup.sh
+scripts/build.sh x86_64
+mkdir -p "$logs"
+
+export MIREL_ROOT=$root
+export WINEPREFIX=$root/build/wineprefix-bench
+# shellcheck source=SCRIPTDIR/wine-env.sh
+source scripts/wine-env.sh
+
+xvfb_pid=""
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+  /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  true
+}
+trap cleanup EXIT
+
+for n in $(seq 90 130); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+Xvfb ":$n" -noreset -screen 0 1600x1000x24 >"$logs/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+export DISPLAY=":$n"
+
+wine_prefix_ready
+/usr/lib/wine/wineserver64 -p 2>/dev/null || true  # keep it warm between starts
+
+bench_dir=build/x86_64/bench
+status=0
+/usr/lib/wine/wine64 "$bench_dir/app_bench.exe" "$@" || status=1
+# Benchmarks of the stand-in runtime's Chromium engine, when they are built.
+for program in "$bench_dir"/chromium_*.exe; do
+  [ -f "$program" ] || continue
+  command -v chromium >/dev/null || { echo "bench: no chromium, skipping $program"; continue; }
+  echo
+  /usr/lib/wine/wine64 "$program" || status=1
+done
+exit "$status"

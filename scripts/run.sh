@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# Starts Mirel_Relatorios on this machine: installs what is missing, builds the
+# x86_64 build and runs build/x86_64/runtime/Mirel_Relatorios.exe under wine64
+# with the stand-in browser runtime (pages rendered by Chromium when it is
+# installed, else the runtime's text view).
+#
+#   scripts/run.sh [address]   opens the address (none: the built-in report address)
+#   scripts/run.sh --demo      serves docs/demo/ on 127.0.0.1 and opens its report page
+#
+# With $DISPLAY set, the window opens there; the script ends when it is closed.
+# Without a display, the program runs in a private Xvfb display: the script
+# waits for the window, saves a screenshot to build/screenshot.png, says
+# where, and closes the program.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+logs=$root/build/run-logs
+
+demo=0
+args=()
+for a in "$@"; do
+  if [ "$a" = "--demo" ]; then demo=1; else args+=("$a"); fi
+done
+
+scripts/setup.sh
+scripts/build.sh x86_64
+mkdir -p "$logs"
+
+export MIREL_ROOT=$root
+# shellcheck source=SCRIPTDIR/wine-env.sh
+source scripts/wine-env.sh
+exe=$root/build/x86_64/runtime/Mirel_Relatorios.exe
+
+server_pid=""
+xvfb_pid=""
+app_pid=""
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+  [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null && /usr/lib/wine/wineserver64 -k
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  true
+}
+trap cleanup EXIT
+
+# The stand-in runtime's page engine: real pages when Chromium is here.
+if command -v chromium >/dev/null; then
+  export STANDIN_CEF_ENGINE=${STANDIN_CEF_ENGINE:-chromium}
+else
+  export STANDIN_CEF_ENGINE=${STANDIN_CEF_ENGINE:-text}
+fi
+
+if ((demo)); then
+  # Port 0: the system picks a free port, which the server prints.
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$root/docs/demo" \
+    >"$logs/demo-server.log" 2>&1 &
+  server_pid=$!
+  port=""
+  for _ in $(seq 100); do
+    port=$(grep -Eo 'port [0-9]+' "$logs/demo-server.log" | grep -Eo '[0-9]+' | head -1 || true)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { echo "run: the demo server did not start (see $logs/demo-server.log)"; exit 1; }
+  args=("http://127.0.0.1:$port/index.html" "${args[@]}")
+  echo "run: serving docs/demo/ at http://127.0.0.1:$port/"
+fi
+
+wine_prefix_ready
+
+if [ -n "${DISPLAY:-}" ]; then
+  echo "run: starting the program on display $DISPLAY (engine: $STANDIN_CEF_ENGINE)"
+  set +e
+  /usr/lib/wine/wine64 "$exe" "${args[@]}"
+  code=$?
+  set -e
+  echo "run: the program ended with exit code $code"
+  exit "$code"
+fi
+
+# No display: a private Xvfb, a screenshot, then close the program.
+for n in $(seq 90 130); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+Xvfb ":$n" -noreset -screen 0 1600x1000x24 >"$logs/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+export DISPLAY=":$n"
+echo "run: no display; running in Xvfb on $DISPLAY (engine: $STANDIN_CEF_ENGINE)"
+
+/usr/lib/wine/wine64 "$exe" "${args[@]}" >"$logs/program.log" 2>&1 &
+app_pid=$!
+
+window=""
+for _ in $(seq 600); do
+  # The caption is "MIREL Relatórios"; xdotool can fail while windows appear.
+  window=$(xdotool search --onlyvisible --name '^MIREL Relat' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  shot=$root/build/screenshot.png
+  import -window root "$shot" 2>/dev/null || true
+  if kill -0 "$app_pid" 2>/dev/null; then
+    echo "run: no main window after 60 s; the screen is in $shot"
+  else
+    wait "$app_pid" && code=0 || code=$?
+    app_pid=""
+    echo "run: the program ended with exit code $code before its window appeared; the screen is in $shot"
+  fi
+  exit 1
+fi
+
+# The window's rectangle on the screen (Wine draws the frame: it is all one X window).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
+# Wait until the page is painted: two equal screenshots half a second apart.
+shot=$root/build/screenshot.png
+previous=""
+for _ in $(seq 40); do
+  sleep 0.5
+  current=$(import -window root -crop "$crop" +repage png:- 2>/dev/null | md5sum)
+  [ "$current" = "$previous" ] && break
+  previous=$current
+done
+import -window root -crop "$crop" +repage "$shot"
+echo "run: screenshot of the window saved to $shot"
+
+# Ask the program to close (WM_CLOSE to its windows), as a user would.
+/usr/lib/wine/wine64 taskkill /im Mirel_Relatorios.exe >/dev/null 2>&1 || true
+for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then
+  echo "run: the program did not end after the close request; stopping it"
+  /usr/lib/wine/wineserver64 -k
+  exit 1
+fi
+wait "$app_pid" && code=0 || code=$?
+app_pid=""
+echo "run: the program closed with exit code $code"
+exit "$code"

@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Runs every test of Mirel_Relatorios, on a fresh machine as on a used one:
+#   setup        scripts/setup.sh installs what is missing (apt-get, idempotent)
+#   unit tests   tests/unit, native g++ build in build/native, run by ctest
+#   build        scripts/build.sh: the product (build/i686) and the test build (build/x86_64)
+#   PE check     tests/pe/check_pe.py reads the product's executable
+#   Wine tests   build/x86_64/tests/wine/wine_tests.exe under wine64, in a private
+#                Xvfb display and a fresh Wine prefix (build/wineprefix-test)
+# Each stage ends with its own count; the last line sums them all:
+# "N passed, N failed". The exit code is 0 only when nothing failed.
+# Arguments go to wine_tests.exe, e.g. scripts/test.sh --gtest_filter='Startup*'.
+set -uo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root" || exit 1
+exec </dev/null
+logs=$root/build/test-logs
+mkdir -p "$logs"
+
+total_passed=0
+total_failed=0
+summary=()
+
+# record STAGE PASSED FAILED [NOTE]
+record() {
+  total_passed=$((total_passed + $2))
+  total_failed=$((total_failed + $3))
+  summary+=("$(printf '%-16s %4d passed, %d failed  %s' "$1" "$2" "$3" "${4:-}")")
+  printf -- '---- %s: %d passed, %d failed %s\n' "$1" "$2" "$3" "${4:-}"
+}
+
+banner() { printf '\n==== %s ====\n' "$*"; }
+
+# record_step STAGE COMMAND...: one pass or one failure for the whole command.
+record_step() {
+  local stage=$1
+  shift
+  if "$@"; then record "$stage" 1 0; else record "$stage" 0 1 "($* failed)"; fi
+}
+
+# ---- the display, the prefix and the printer: started here, stopped at the end ----
+
+xvfb_pid=""
+cupsd_pid=""
+our_prefix=""
+# shellcheck disable=SC2317  # called by the trap
+cleanup() {
+  [ -n "$our_prefix" ] && WINEPREFIX=$our_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null
+  true
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A display number no one uses, from :90 up (each engineer has a fixed one lower down).
+free_display() {
+  local n
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
+  done
+  return 1
+}
+
+start_display() {
+  local n
+  n=$(free_display) || { echo "no free X display"; return 1; }
+  Xvfb ":$n" -noreset -screen 0 1600x1000x24 >"$logs/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; echo "display :$n"; return 0; }
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "Xvfb did not start on :$n (see $logs/xvfb.log)"
+  return 1
+}
+
+# A PDF printer for Wine (CUPS with cups-pdf), for the print tests. Without CUPS
+# the tests find no printer; that is theirs to report.
+printer_ready() {
+  command -v cupsd >/dev/null || return 0
+  if ! lpstat -r 2>/dev/null | grep -q "is running"; then
+    /usr/sbin/cupsd -f >"$logs/cupsd.log" 2>&1 &
+    cupsd_pid=$!
+    for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
+  fi
+  if ! lpstat -p PDF >/dev/null 2>&1; then
+    lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null &&
+      lpadmin -d PDF 2>/dev/null
+  fi
+  # cups-pdf writes each job as a PDF into the job owner's ~/PDF.
+  export MIREL_PRINT_OUTPUT_DIR="$HOME/PDF"
+  mkdir -p "$MIREL_PRINT_OUTPUT_DIR"
+}
+
+# The Windows path of a file here (Wine's drive Z: is the root of the file system).
+windows_path() {
+  local p
+  p=$(realpath -m "$1")
+  printf 'Z:%s' "${p//\//\\}"
+}
+
+# ---- the stages ----------------------------------------------------------------
+
+banner "setup: packages"
+record_step setup scripts/setup.sh
+
+banner "native unit tests"
+if ! compgen -G "tests/unit/*_test.cpp" >/dev/null; then
+  record "unit tests" 0 0 "(no unit tests in the tree yet)"
+elif cmake -S tests/unit -B build/native -G Ninja >"$logs/unit-configure.log" 2>&1 ||
+  { cat "$logs/unit-configure.log"; false; }; then
+  if cmake --build build/native -- -j2; then
+    ctest --test-dir build/native --timeout 120 --output-on-failure 2>&1 | tee "$logs/unit.log"
+    line=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$logs/unit.log" | tail -1)
+    if [ -n "$line" ]; then
+      read -r failed _ _ _ _ count <<<"$line"
+      record "unit tests" $((count - failed)) "$failed"
+    else
+      record "unit tests" 0 1 "(ctest gave no summary)"
+    fi
+  else
+    record "unit tests" 0 1 "(build failed)"
+  fi
+else
+  record "unit tests" 0 1 "(configure failed)"
+fi
+
+banner "build: scripts/build.sh"
+record_step "build i686" scripts/build.sh i686
+record_step "build x86_64" scripts/build.sh x86_64
+
+banner "PE check of the product"
+/usr/bin/python3 tests/pe/check_pe.py 2>&1 | tee "$logs/pe.log"
+line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$logs/pe.log" | tail -1)
+if [ -n "$line" ]; then
+  read -r passed _ failed _ <<<"$line"
+  record "PE check" "$passed" "$failed"
+else
+  record "PE check" 0 1 "(check_pe.py gave no summary)"
+fi
+
+banner "integration tests under Wine"
+wine_tests=build/x86_64/tests/wine/wine_tests.exe
+if ! compgen -G "tests/wine/*_test.cpp" >/dev/null; then
+  record "Wine tests" 0 0 "(no integration tests in the tree yet)"
+elif [ ! -f "$wine_tests" ]; then
+  record "Wine tests" 0 1 "($wine_tests was not built)"
+else
+  export MIREL_ROOT=$root
+  # shellcheck source=SCRIPTDIR/wine-env.sh
+  source scripts/wine-env.sh
+  export WINEPREFIX=$root/build/wineprefix-test
+  our_prefix=$WINEPREFIX
+  /usr/lib/wine/wineserver64 -k 2>/dev/null || true  # a server left by an earlier run
+  rm -rf "$WINEPREFIX"
+  if start_display && { echo "fresh Wine prefix $WINEPREFIX"; wine_prefix_ready; }; then
+    printer_ready
+    export MIREL_RUNTIME_DIR MIREL_OTHER_ARCH_LIBCEF GTEST_COLOR=no
+    MIREL_RUNTIME_DIR=$(windows_path build/x86_64/runtime)
+    MIREL_OTHER_ARCH_LIBCEF=$(windows_path build/i686/runtime/libcef.dll)
+    timeout --kill-after=10 900 /usr/lib/wine/wine64 "$wine_tests" "$@" 2>&1 | tee "$logs/wine.log"
+    rc=${PIPESTATUS[0]}
+    passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ test' "$logs/wine.log" | grep -Eo '[0-9]+' | tail -1)
+    failed=$(grep -Eo '^\[  FAILED  \] [0-9]+ test' "$logs/wine.log" | grep -Eo '[0-9]+' | tail -1)
+    if [ -z "$passed" ] && [ -z "$failed" ]; then
+      record "Wine tests" 0 1 "(wine_tests.exe ended with code $rc and no summary)"
+    elif [ "$rc" != 0 ] && [ "${failed:-0}" = 0 ]; then
+      record "Wine tests" "${passed:-0}" 1 "(wine_tests.exe ended with code $rc)"
+    else
+      record "Wine tests" "${passed:-0}" "${failed:-0}"
+    fi
+  else
+    record "Wine tests" 0 1 "(no display or no Wine prefix)"
+  fi
+fi
+
+banner "summary"
+printf '%s\n' "${summary[@]}"
+echo "logs in $logs"
+echo "$total_passed passed, $total_failed failed"
+[ "$total_failed" = 0 ]

@@ -1,0 +1,37 @@
+#include "app/uPrincipal.h"
+
+#include "vcl/SysUtils.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+// The MIREL reports on the intranet web server.
+const wchar_t kDefaultReportAddress[] = L"http://mirel-intranet/mirel_rel/";
+}  // namespace
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, L"TForm1") {
+  // The names the form description may use.
+  Published().Field(L"CEFWindowParent1", CEFWindowParent1);
+  Published().Field(L"Chromium1", Chromium1);
+  Published().Field(L"grp1", grp1);
+  Published().Field(L"btn1", btn1);
+  Published().Field(L"btn2", btn2);
+  Published().Method(L"FormShow", [this](TObject* Sender) { FormShow(Sender); });
+  Published().Method(L"btn1Click", [this](TObject* Sender) { btn1Click(Sender); });
+  Published().Method(L"btn2Click", [this](TObject* Sender) { btn2Click(Sender); });
+  ReadDescription();
+}
+
+void TForm1::FormShow(TObject*) {
+  // Runtime switches put before the address ("--disable-gpu http://host/")
+  // are for the runtime, not the address to open.
+  int i = 1;
+  while (i <= ParamCount() && ParamStr(i).starts_with(L"--")) ++i;
+  const std::wstring address = ParamStr(i);
+  Chromium1->SetDefaultUrl(address.empty() ? kDefaultReportAddress : address);
+  Chromium1->CreateBrowser(CEFWindowParent1, L"", nullptr, nullptr);
+}
+
+void TForm1::btn1Click(TObject*) { Chromium1->Print(); }
+
+void TForm1::btn2Click(TObject*) { Chromium1->GoBack(); }

@@ -1,0 +1,45 @@
+#include "cefpack/cef_library.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace cefpack {
+namespace {
+
+CefEntryPoints g_entryPoints;
+std::atomic<bool> g_loaded{false};
+std::atomic<bool> g_shutDown{false};
+
+template <class Fn>
+bool Take(HMODULE library, const char* name, Fn* slot) {
+  *slot = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+  return *slot != nullptr;
+}
+
+}  // namespace
+
+const CefEntryPoints& Cef() { return g_entryPoints; }
+
+bool CefLoaded() { return g_loaded.load(); }
+
+bool CefShutDown() { return g_shutDown.load(); }
+
+void MarkCefShutDown() { g_shutDown.store(true); }
+
+bool TakeCefEntryPoints(HMODULE library, std::wstring* missingName) {
+  CefEntryPoints taken;
+  const char* missing = nullptr;
+#define CEFPACK_TAKE(name) \
+  if (!missing && !Take(library, #name, &taken.name)) missing = #name;
+  CEF_RUNTIME_ENTRY_POINTS(CEFPACK_TAKE)
+#undef CEFPACK_TAKE
+  if (missing) {
+    if (missingName) missingName->assign(missing, missing + strlen(missing));
+    return false;
+  }
+  g_entryPoints = taken;
+  g_loaded.store(true);
+  return true;
+}
+
+}  // namespace cefpack

@@ -1,0 +1,46 @@
+// What the start-up checks read from the system: the program's folder, the
+// real Windows version, and the runtime library's version and machine type.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cefpack/logic/startup_messages.h"
+
+namespace cefpack {
+
+// The folder of this executable, with a trailing backslash.
+std::wstring ExecutableFolder();
+bool FileExists(const std::wstring& path);
+
+// The version Windows really runs, whatever the manifest claims (RtlGetVersion).
+struct OsVersion {
+  uint32_t major = 0, minor = 0;
+};
+OsVersion RealWindowsVersion();
+
+// The file version from the file's version resource, or nothing if unreadable.
+std::optional<FileVersion> ReadFileVersion(const std::wstring& path);
+// The machine type of the PE header, or nothing if the file is no PE file.
+std::optional<uint16_t> ReadPeMachine(const std::wstring& path);
+
+// The machine type this program was built for: the library must match it.
+constexpr uint16_t OwnMachine() {
+#if defined(_M_X64) || defined(__x86_64__)
+  return 0x8664;
+#else
+  return 0x014C;
+#endif
+}
+
+// The system's text for an error code, without the trailing line break.
+std::wstring SystemErrorText(DWORD code);
+
+// The process's own command line, split as the runtime splits it.
+std::vector<std::wstring> CommandLineArguments();
+
+}  // namespace cefpack

@@ -1,0 +1,39 @@
+#include "cefpack/startup_checks.h"
+
+#include "cefpack/logic/runtime_files.h"
+#include "cefpack/logic/startup_messages.h"
+#include "cefpack/runtime_checks.h"
+
+namespace cefpack {
+namespace {
+
+std::optional<std::wstring> CheckFiles(const std::wstring& folder) {
+  const auto missing = MissingFiles(RequiredRuntimeFiles(), [&](const std::wstring& name) {
+    return FileExists(folder + name);
+  });
+  if (missing.empty()) return std::nullopt;
+  return MissingFilesMessage(missing);
+}
+
+std::optional<std::wstring> CheckWindows() {
+  const OsVersion os = RealWindowsVersion();
+  if (IsWindows10OrLater(os.major, os.minor)) return std::nullopt;
+  return UnsupportedWindowsMessage();
+}
+
+std::optional<std::wstring> CheckLibrary(const std::wstring& folder) {
+  const std::wstring library = folder + kCefLibraryName;
+  const std::optional<FileVersion> version = ReadFileVersion(library);
+  if (version != kRequiredCefVersion) return UnsupportedVersionMessage(version);
+  return MachineMessage(OwnMachine(), ReadPeMachine(library));
+}
+
+}  // namespace
+
+std::optional<std::wstring> FailedStartupCheck(const std::wstring& folder) {
+  if (auto failure = CheckFiles(folder)) return failure;
+  if (auto failure = CheckWindows()) return failure;
+  return CheckLibrary(folder);
+}
+
+}  // namespace cefpack

@@ -1,0 +1,49 @@
+// The browser component: one embedded browser, created inside a window control
+// and driven from the main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "vcl/Classes.h"
+#include "vcl/Controls.h"
+
+namespace cefpack {
+class ChromiumClient;
+}
+
+class TChromium : public TComponent {
+ public:
+  explicit TChromium(TComponent* AOwner);
+  ~TChromium() override;  // asks nothing of the runtime
+
+  // The address the browser opens when it is created. Stored without leading
+  // and trailing characters of code 0 to 32; "about:blank" when none are left.
+  std::wstring DefaultUrl() const { return defaultUrl_; }
+  void SetDefaultUrl(const std::wstring& url);
+
+  // Asks the runtime for a browser inside aBrowserParent's window, sized to
+  // its client area. True when the runtime took the request; the browser
+  // comes later (Initialized). aContext: a request context, null for the
+  // runtime's global one.
+  bool CreateBrowser(TWinControl* aBrowserParent, const std::wstring& aWindowName = L"",
+                     void* aContext = nullptr, void* aExtraInfo = nullptr);
+
+  bool Initialized() const;  // the runtime reported the browser created and not closing
+  int BrowserId() const;     // 0 until the browser exists
+
+  // Both do nothing without a live browser.
+  void GoBack();  // one step back in the history, on the runtime's UI thread
+  void Print();   // the runtime's print dialog for the page on show
+
+  bool SetProperty(const std::wstring& name, const FormValue& value) override;
+
+ private:
+  bool RequestBrowser(TWinControl* parent, const std::wstring& windowName, void* context,
+                      void* extraInfo);
+  void CreateWhenContextReady(TWinControl* parent, const std::wstring& windowName, void* context,
+                              void* extraInfo);
+
+  std::shared_ptr<cefpack::ChromiumClient> client_;
+  std::wstring defaultUrl_ = L"about:blank";
+};

@@ -1,0 +1,28 @@
+// TCEFWindowParent: the area of a form that hosts a browser's window. The
+// browser window is simply the area's first child window; the area keeps it
+// at its own client size and passes the keyboard focus on to it.
+#pragma once
+
+#include <windows.h>
+
+#include "vcl/Controls.h"
+
+// Posted to the area when the runtime reports its browser created, so the area
+// applies its size to the new browser window once more.
+constexpr UINT WM_CEF_UPDATE_SIZE = WM_APP + 0x0C0F;
+
+class TCEFWindowParent : public TWinControl {
+ public:
+  explicit TCEFWindowParent(TComponent* AOwner);
+
+  // Moves the first child window, if any, to (0, 0) at the client size.
+  void UpdateSize();
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+  void Resized() override { UpdateSize(); }
+
+ private:
+  HWND ChildWindow();
+};

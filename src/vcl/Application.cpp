@@ -1,0 +1,177 @@
+// The application object: hidden window, message loop, error boxes, and the
+// end of the process (exit procedure and finalisation).
+#include <objbase.h>
+
+#include <cstdlib>
+#include <iterator>
+
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "vcl/logic/AppTitle.h"
+#include "vcl/logic/FormText.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The application object lives from static initialisation to static finalisation.
+struct ApplicationLifetime {
+  ApplicationLifetime() { Application = new TApplication(); }
+  ~ApplicationLifetime() {
+    delete Application;
+    Application = nullptr;
+  }
+} g_applicationLifetime;
+
+// The exit procedure: destroys the application's components, the last
+// created first (the main form with its window and components among them).
+void DoneApplication() {
+  if (Application) Application->DestroyComponents();
+}
+
+std::wstring WideFromAnsi(const char* text) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
+  UINT codePage = CP_UTF8;
+  if (n <= 0) {
+    codePage = CP_ACP;
+    n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  }
+  std::wstring w(n > 0 ? n - 1 : 0, L'\0');
+  if (n > 1) MultiByteToWideChar(codePage, 0, text, -1, w.data(), n);
+  return w;
+}
+
+// The message of the exception in flight.
+std::wstring CurrentExceptionMessage() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return e.Message;
+  } catch (const EFormError& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return WideFromAnsi(e.what());
+  } catch (...) {
+    return L"Unknown error";
+  }
+}
+
+std::wstring ModulePath() {
+  wchar_t path[MAX_PATH * 2] = {};
+  GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+  return path;
+}
+
+}  // namespace
+
+void HandleWindowException() {
+  if (Application) Application->HandleException();
+}
+
+TApplication::TApplication() : TComponent(nullptr) {
+  Title = ApplicationTitleFromPath(ModulePath());
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  icon_ = LoadIconW(instance, L"MAINICON");
+  smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+  if (handle_) DestroyWindow(handle_);
+}
+
+void TApplication::Initialize() {
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  CreateHandle();
+}
+
+void TApplication::CreateHandle() {
+  if (handle_) return;
+  WNDCLASSEXW wc{sizeof(wc)};
+  wc.lpfnWndProc = &TApplication::WndProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hIcon = icon_;
+  wc.lpszClassName = L"TApplication";
+  RegisterClassExW(&wc);
+  // Never shown: with MainFormOnTaskBar it has no taskbar button of its own.
+  handle_ = CreateWindowExW(0, L"TApplication", Title.c_str(),
+                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                            0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_QUERYENDSESSION:
+      return TRUE;  // never object to the end of the user's session
+    case WM_ENDSESSION:
+      if (wp && Application) {
+        // The session really ends: stop here, from inside the message loop.
+        // The exit procedure and finalisation still run; the rest of the
+        // entry point does not.
+        Application->Terminate();
+        std::exit(0);
+      }
+      return 0;
+    case WM_CLOSE:
+      if (Application && Application->MainForm())
+        PostMessageW(Application->MainForm()->Handle(), WM_CLOSE, 0, 0);
+      return 0;
+  }
+  return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::HandleException() {
+  const std::wstring text = CurrentExceptionMessage();
+  HWND owner = mainForm_ && mainForm_->HandleAllocated() && IsWindowVisible(mainForm_->Handle())
+                   ? mainForm_->Handle()
+                   : nullptr;
+  MessageBoxW(owner, text.c_str(), Title.c_str(), MB_ICONERROR | MB_OK);
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  static bool exitProcRegistered = false;
+  if (!exitProcRegistered) exitProcRegistered = std::atexit(&DoneApplication) == 0;
+  CreateHandle();
+
+  // Started from a shortcut set to run maximised or minimised.
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  GetStartupInfoW(&si);
+  if (si.dwFlags & STARTF_USESHOWWINDOW) {
+    if (si.wShowWindow == SW_SHOWMAXIMIZED) mainForm_->WindowState = TWindowState::wsMaximized;
+    if (si.wShowWindow == SW_SHOWMINNOACTIVE) mainForm_->WindowState = TWindowState::wsMinimized;
+  }
+  mainForm_->Show();
+
+  MSG msg;
+  while (!terminated_) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0 || got == -1) {
+      terminated_ = true;
+      break;
+    }
+    if (!ProcessMessage(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+// The form's keyboard navigation comes before the focused control sees the key.
+bool TApplication::ProcessMessage(MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  TWinControl* target = TWinControl::FindControl(msg.hwnd);
+  TForm* form = target ? target->ParentForm() : nullptr;
+  if (!form) return false;
+  try {
+    return form->DialogKey(msg);
+  } catch (...) {
+    HandleException();
+    return true;
+  }
+}

@@ -1,0 +1,234 @@
+#include "vcl/Forms.h"
+
+#include <cwctype>
+
+#include "vcl/Buttons.h"
+#include "vcl/SysUtils.h"
+#include "vcl/logic/FormText.h"
+
+namespace {
+
+const DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+int MonitorDpi(HWND wnd) {
+  UINT dpi = GetDpiForWindow(wnd);
+  if (dpi == 0) {  // not available: the system DPI
+    HDC dc = GetDC(nullptr);
+    dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+  }
+  return static_cast<int>(dpi);
+}
+
+std::string ResourceBytes(const std::wstring& name) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  HRSRC res = FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+  HGLOBAL data = res ? LoadResource(module, res) : nullptr;
+  const char* bytes = data ? static_cast<const char*>(LockResource(data)) : nullptr;
+  if (!bytes) throw EFormError(L"The form description \"" + name + L"\" is missing");
+  return std::string(bytes, SizeofResource(module, res));
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* AOwner, std::wstring className)
+    : TWinControl(AOwner), className_(std::move(className)) {
+  Visible = false;  // Application.Run shows the main form
+  ParentColor = false;
+}
+
+TForm::~TForm() {
+  DestroyHandle();
+  if (font_) DeleteObject(font_);
+}
+
+void TForm::ReadDescription() {
+  std::wstring resource = className_;
+  for (auto& ch : resource) ch = static_cast<wchar_t>(towupper(ch));
+  ReadComponents(*this, className_, published_, ParseFormText(ResourceBytes(resource)));
+  currentDpi_ = PixelsPerInch;
+  MakeFont();
+  Handle();
+  SetClientSize(ClientWidth, ClientHeight);
+  ChangeDpi(MonitorDpi(Handle()), nullptr);
+}
+
+bool TForm::SetProperty(const std::wstring& name, const FormValue& v) {
+  auto setInt = [&v](int& field) {
+    if (!v.IsInt()) return false;
+    field = static_cast<int>(v.integer);
+    return true;
+  };
+  if (name == L"ClientWidth") return setInt(ClientWidth);
+  if (name == L"ClientHeight") return setInt(ClientHeight);
+  if (name == L"PixelsPerInch") return setInt(PixelsPerInch) && PixelsPerInch > 0;
+  if (name == L"Font.Height") return setInt(FontHeight);
+  if (name == L"Font.Charset")
+    return v.IsIdent() && v.text == L"DEFAULT_CHARSET" ? (FontCharset = DEFAULT_CHARSET, true)
+                                                       : setInt(FontCharset);
+  if (name == L"Font.Name") return v.IsString() && !(FontName = v.text).empty();
+  if (name == L"Font.Color") return v.IsIdent() && IdentToColor(v.text, FontColor);
+  if (name == L"Font.Style") return v.IsSet() && v.items.empty();  // only the plain style is known
+  return TWinControl::SetProperty(name, v);
+}
+
+bool TForm::SetEventHandler(const std::wstring& name, TNotifyEvent handler) {
+  if (name != L"OnShow") return false;
+  OnShow = std::move(handler);
+  return true;
+}
+
+void TForm::CreateParams(TCreateParams& p) {
+  TWinControl::CreateParams(p);
+  p.className = className_;
+  p.style = kFormStyle;
+  // With MainFormOnTaskBar the form itself carries the taskbar button.
+  p.exStyle = Application && Application->MainFormOnTaskBar ? WS_EX_APPWINDOW : 0;
+  p.icon = Application ? Application->Icon() : nullptr;
+  p.smallIcon = Application ? Application->SmallIcon() : nullptr;
+  // The system chooses the place; the size is set from the client size next.
+  p.x = p.y = CW_USEDEFAULT;
+  p.width = p.height = CW_USEDEFAULT;
+  p.parentWindow = nullptr;
+}
+
+void TForm::MakeFont() {
+  HFONT old = font_;
+  font_ = CreateFontW(FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      static_cast<BYTE>(FontCharset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FontName.c_str());
+  FontChanged();
+  if (old) DeleteObject(old);
+}
+
+// Sets the outer size so that the client area gets the given size; the frame's
+// metrics are measured, not assumed.
+void TForm::SetClientSize(int width, int height) {
+  HWND wnd = Handle();
+  RECT outer, client;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    GetWindowRect(wnd, &outer);
+    GetClientRect(wnd, &client);
+    const int dw = width - client.right, dh = height - client.bottom;
+    if (dw == 0 && dh == 0) break;
+    SetWindowPos(wnd, nullptr, 0, 0, outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Realign();
+}
+
+void TForm::ScaleForDpi(int newDpi, int oldDpi) {
+  for (TControl* c : Controls()) c->ScaleForDpi(newDpi, oldDpi);
+  FontHeight = MulDivRound(FontHeight, newDpi, oldDpi);
+  MakeFont();
+}
+
+// Scales the controls and the font from the current DPI to the new one and
+// resizes the window: to the system's suggestion when there is one, else the
+// client size scaled in place.
+void TForm::ChangeDpi(int newDpi, const RECT* suggested) {
+  if (newDpi <= 0 || newDpi == currentDpi_) return;
+  const int oldDpi = currentDpi_;
+  RECT client;
+  GetClientRect(Handle(), &client);
+  currentDpi_ = newDpi;
+  ScaleForDpi(newDpi, oldDpi);
+  if (suggested) {
+    SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  } else if (!IsZoomed(Handle()) && !IsIconic(Handle())) {
+    SetClientSize(MulDivRound(client.right, newDpi, oldDpi),
+                  MulDivRound(client.bottom, newDpi, oldDpi));
+  }
+  Realign();
+}
+
+void TForm::Show() {
+  Handle();
+  Visible = true;
+  showing_ = true;
+  DoShow();
+  const int cmd = WindowState == TWindowState::wsMaximized   ? SW_SHOWMAXIMIZED
+                  : WindowState == TWindowState::wsMinimized ? SW_SHOWMINNOACTIVE
+                                                             : SW_SHOWNORMAL;
+  ShowWindow(Handle(), cmd);
+  showing_ = false;
+  UpdateWindow(Handle());
+}
+
+void TForm::DoShow() {
+  try {
+    if (OnShow) OnShow(this);
+  } catch (...) {
+    Application->HandleException();
+  }
+}
+
+void TForm::FocusFirst() {
+  if (activeControl_ && activeControl_->CanFocus()) {
+    activeControl_->SetFocus();
+    return;
+  }
+  SelectNext(nullptr, true, true, false);
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_CLOSE:
+      // Closing the main form ends the application; the window stays until
+      // the application's exit procedure destroys it.
+      if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return 0;
+      }
+      ShowWindow(Handle(), SW_HIDE);
+      return 0;
+    case WM_SHOWWINDOW:
+      // Shown again after being hidden (not by Show itself): OnShow once more.
+      if (wp && lp == 0 && !showing_) DoShow();
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
+        FocusFirst();
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      FocusFirst();
+      return 0;
+    case WM_DPICHANGED:
+      ChangeDpi(LOWORD(wp), reinterpret_cast<const RECT*>(lp));
+      return 0;
+  }
+  return TWinControl::WndProc(msg, wp, lp);
+}
+
+bool TForm::DialogKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  TWinControl* target = FindControl(msg.hwnd);
+  if (!target || target == this || target->ParentForm() != this) return false;
+  const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  switch (msg.wParam) {
+    case VK_TAB:
+      if (ctrl) return false;
+      SelectNext(target, !shift, true, false);
+      return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      if (target->Parent())
+        target->Parent()->SelectNext(target, msg.wParam == VK_RIGHT || msg.wParam == VK_DOWN,
+                                     false, true);
+      return true;
+    case VK_RETURN:
+      if (shift || ctrl) return false;
+      if (auto* button = dynamic_cast<TBitBtn*>(target)) {
+        button->Click();
+        return true;
+      }
+      return false;
+  }
+  return false;
+}

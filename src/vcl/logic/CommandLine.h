@@ -1,0 +1,15 @@
+// The command line cut into arguments the way Delphi's ParamStr cuts it:
+// blanks are codes 1..32; a double quote opens a stretch (ending at the next
+// quote or the end) whose blanks belong to the argument; quotes never belong
+// to an argument; there is no escape character; empty "" pairs in front of an
+// argument are skipped. Cutting stops at the first empty argument.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// All arguments, the program's name (argument 0) included.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& line);
+
+// Argument `index` of the line; empty when there is none.
+std::wstring CommandLineArgument(const std::wstring& line, int index);

@@ -1,0 +1,261 @@
+#include "chromium/chromium_page.h"
+
+#include "chromium/chromium_engine.h"
+#include "chromium/chromium_print.h"
+#include "chromium/devtools_client.h"
+#include "chromium/text.h"
+
+namespace standin::chromium {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"StandinChromiumPage";
+constexpr UINT kFrameReady = WM_APP + 0x101;
+
+void RegisterPageClass() {
+  static bool registered = false;
+  if (registered) return;
+  WNDCLASSW wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = DefWindowProcW;  // replaced per window in Open
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = nullptr;             // the page decides the cursor
+  wc.lpszClassName = kClassName;
+  registered = RegisterClassW(&wc) != 0;
+}
+
+}  // namespace
+
+ChromiumPage::ChromiumPage(ChromiumEngine* engine, std::string targetId, std::string sessionId,
+                           PageHost* host)
+    : engine_(engine), targetId_(std::move(targetId)), sessionId_(std::move(sessionId)),
+      host_(host) {}
+
+ChromiumPage::~ChromiumPage() {
+  engine_->ForgetPage(this);
+  decoder_.reset();
+  engine_->Client().Send("Target.closeTarget", {{"targetId", targetId_}});
+  if (window_) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+bool ChromiumPage::Open(HWND parent, const RECT& bounds, DWORD style) {
+  RegisterPageClass();
+  window_ = CreateWindowExW(0, kClassName, L"", style, bounds.left, bounds.top,
+                            bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!window_) return false;
+  SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WndProc));
+
+  HWND window = window_;
+  decoder_ = std::make_unique<FrameDecoder>([this, window] {
+    // One wake-up at a time; the UI thread takes whatever is newest then.
+    if (!framePosted_.exchange(true)) PostMessageW(window, kFrameReady, 0, 0);
+  });
+  Send("Page.enable");
+  // Every document request pauses for the embedder's say, and credential
+  // requests come to us instead of a prompt.
+  Send("Fetch.enable", {{"patterns", Json::array({{{"urlPattern", "*"},
+                                                   {"resourceType", "Document"},
+                                                   {"requestStage", "Request"}}})},
+                        {"handleAuthRequests", true}});
+  // The page behaves as focused whatever the headless window thinks.
+  Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
+  ApplyViewport();
+  return true;
+}
+
+void ChromiumPage::Send(const std::string& method, Json params) {
+  engine_->Client().Send(method, std::move(params), sessionId_);
+}
+
+void ChromiumPage::ApplyViewport() {
+  RECT rc;
+  GetClientRect(window_, &rc);
+  Viewport v = ViewportFor(rc.right, rc.bottom, static_cast<int>(GetDpiForWindow(window_)));
+  if (v == viewport_) return;
+  viewport_ = v;
+  // The page lays out in CSS pixels and renders at the monitor's scale, so a
+  // frame has exactly the window's device pixels and is painted 1:1.
+  Send("Emulation.setDeviceMetricsOverride", {{"width", v.cssWidth},
+                                              {"height", v.cssHeight},
+                                              {"deviceScaleFactor", v.scale},
+                                              {"mobile", false}});
+  Send("Page.stopScreencast");
+  Send("Page.startScreencast", {{"format", "jpeg"},
+                                {"quality", 85},
+                                {"maxWidth", rc.right > 0 ? rc.right : 1},
+                                {"maxHeight", rc.bottom > 0 ? rc.bottom : 1},
+                                {"everyNthFrame", 1}});
+}
+
+void ChromiumPage::Navigate(const std::wstring& url) {
+  Send("Page.navigate", {{"url", Utf8(url)}});
+}
+
+std::optional<Json> ChromiumPage::History() {
+  return engine_->Client().Call("Page.getNavigationHistory", Json::object(), sessionId_, 5000);
+}
+
+bool ChromiumPage::CanGoBack() {
+  auto history = History();
+  return history && history->value("currentIndex", 0) > 0;
+}
+
+void ChromiumPage::GoBack() {
+  auto history = History();
+  if (!history) return;
+  int index = history->value("currentIndex", 0);
+  const Json& entries = (*history)["entries"];
+  if (index <= 0 || !entries.is_array() || index > static_cast<int>(entries.size())) return;
+  Send("Page.navigateToHistoryEntry", {{"entryId", entries[index - 1].value("id", 0)}});
+}
+
+void ChromiumPage::Print() {
+  PrintPageWithDialog(window_, engine_->Client(), sessionId_);
+}
+
+void ChromiumPage::OnScreencastFrame(const Json& params) {
+  engine_->Client().Send("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}},
+                         sessionId_);
+  auto data = params.find("data");
+  if (data != params.end() && data->is_string() && decoder_)
+    decoder_->Submit(data->get<std::string>());
+}
+
+void ChromiumPage::OnEvent(const std::string& method, const Json& params) {
+  if (method == "Fetch.requestPaused") {
+    OnRequestPaused(params);
+  } else if (method == "Fetch.authRequired") {
+    OnAuthRequired(params);
+  } else if (method == "Inspector.targetCrashed") {
+    ShowFailure(L"The page's renderer ended unexpectedly.");
+  }
+}
+
+void ChromiumPage::OnRequestPaused(const Json& params) {
+  std::string requestId = params.value("requestId", "");
+  std::string url = params.contains("request") ? params["request"].value("url", "") : "";
+  // A navigation soon after the user's own click or key counts as theirs.
+  bool userGesture = GetTickCount64() - lastInputTick_ < 1000;
+  if (host_ && !host_->AllowNavigation(Wide(url), userGesture))
+    Send("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "Aborted"}});
+  else
+    Send("Fetch.continueRequest", {{"requestId", requestId}});
+}
+
+void ChromiumPage::OnAuthRequired(const Json& params) {
+  const Json& challenge = params.contains("authChallenge") ? params["authChallenge"] : Json::object();
+  bool isProxy = challenge.value("source", "") == "Proxy";
+  std::string origin = challenge.value("origin", "");
+  std::wstring host;
+  int port = 0;
+  SplitOrigin(origin, host, port);
+  if (host_)
+    host_->AllowCredentialsPrompt(isProxy, host, port, Wide(challenge.value("realm", "")),
+                                  Wide(challenge.value("scheme", "")));
+  // The runtime has no prompt of its own: whatever the answer, the request
+  // goes on without credentials and the server's refusal is shown.
+  Send("Fetch.continueWithAuth", {{"requestId", params.value("requestId", "")},
+                                  {"authChallengeResponse", {{"response", "CancelAuth"}}}});
+}
+
+void ChromiumPage::OnTargetInfo(const std::string& url, const std::string& title) {
+  if (url == lastUrl_ && title == lastTitle_) return;
+  lastUrl_ = url;
+  lastTitle_ = title;
+  if (host_) host_->PageShown(Wide(url), Wide(title));
+}
+
+void ChromiumPage::ShowFailure(const std::wstring& text) {
+  failure_ = text;
+  if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
+void ChromiumPage::PaintLatestFrame() {
+  framePosted_ = false;
+  if (!decoder_ || !decoder_->TakeLatest(frame_)) return;
+  HDC dc = GetDC(window_);
+  Paint(dc);
+  ReleaseDC(window_, dc);
+  ++painted_;
+  if (onPainted) onPainted(frame_);
+}
+
+void ChromiumPage::Paint(HDC dc) {
+  RECT rc;
+  GetClientRect(window_, &rc);
+  if (!failure_.empty() || frame_.width == 0) {
+    FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (!failure_.empty()) {
+      SetBkMode(dc, TRANSPARENT);
+      DrawTextW(dc, failure_.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    return;
+  }
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = frame_.width;
+  bi.bmiHeader.biHeight = -frame_.height;  // top-down
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  // Frames have the window's pixels, painted 1:1; while the window is being
+  // resized a frame of the old size shows with white beside it, never stretched.
+  SetDIBitsToDevice(dc, 0, 0, frame_.width, frame_.height, 0, 0, 0, frame_.height,
+                    frame_.pixels.data(), &bi, DIB_RGB_COLORS);
+  HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  RECT right{frame_.width, 0, rc.right, rc.bottom};
+  RECT below{0, frame_.height, frame_.width, rc.bottom};
+  if (right.left < right.right) FillRect(dc, &right, white);
+  if (below.top < below.bottom) FillRect(dc, &below, white);
+}
+
+LRESULT CALLBACK ChromiumPage::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = reinterpret_cast<ChromiumPage*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  return self->HandleMessage(msg, wp, lp);
+}
+
+LRESULT ChromiumPage::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case kFrameReady:
+      PaintLatestFrame();
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window_, &ps);
+      Paint(dc);
+      EndPaint(window_, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SIZE:
+    case WM_DPICHANGED_AFTERPARENT:
+      ApplyViewport();
+      return 0;
+    case WM_DPICHANGED:
+      ApplyViewport();
+      return 0;
+    case WM_SETFOCUS:
+      // The browser area passes the focus on by posting this message; make
+      // it real so the keys come here.
+      if (GetFocus() != window_) SetFocus(window_);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT && SetPageCursor()) return TRUE;
+      break;
+    default:
+      if (HandleInput(msg, wp, lp)) return 0;
+      break;
+  }
+  return DefWindowProcW(window_, msg, wp, lp);
+}
+
+}  // namespace standin::chromium

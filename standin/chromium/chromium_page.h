@@ -1,0 +1,101 @@
+// One Chromium page target shown in a child window: its frames painted, the
+// window's size and DPI given to the page, mouse and keys passed on.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "chromium/frame_decoder.h"
+#include "chromium/json.h"
+#include "chromium/logic/input_mapping.h"
+#include "chromium/logic/page_geometry.h"
+#include "engine/page_engine.h"
+
+namespace standin::chromium {
+
+class ChromiumEngine;
+
+class ChromiumPage : public PageView {
+ public:
+  // Wraps an existing, attached target. Use ChromiumEngine to make one.
+  ChromiumPage(ChromiumEngine* engine, std::string targetId, std::string sessionId,
+               PageHost* host);
+  ~ChromiumPage() override;
+
+  // Creates the window and starts the page's session (size, frames, requests).
+  bool Open(HWND parent, const RECT& bounds, DWORD style);
+
+  // PageView
+  HWND Window() const override { return window_; }
+  void Navigate(const std::wstring& url) override;
+  bool CanGoBack() override;
+  void GoBack() override;
+  void Print() override;
+
+  const std::string& TargetId() const { return targetId_; }
+  const std::string& SessionId() const { return sessionId_; }
+  PageHost* Host() const { return host_; }
+
+  // Reading thread: a frame of the screencast (acknowledged at once so the
+  // next one comes while this one is decoded).
+  void OnScreencastFrame(const Json& params);
+  // UI thread: the page's other events.
+  void OnEvent(const std::string& method, const Json& params);
+  // UI thread: the target's address or title changed.
+  void OnTargetInfo(const std::string& url, const std::string& title);
+  // UI thread: Chromium or the page's renderer is gone; the window says so.
+  void ShowFailure(const std::wstring& text);
+  // Called after each painted frame (for measurements).
+  std::function<void(const Frame&)> onPainted;
+  uint64_t FramesPainted() const { return painted_; }
+  uint64_t FramesSkipped() const { return decoder_ ? decoder_->Skipped() : 0; }
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void Send(const std::string& method, Json params = Json::object());
+  void ApplyViewport();
+  void PaintLatestFrame();
+  void Paint(HDC dc);
+  void OnRequestPaused(const Json& params);
+  void OnAuthRequired(const Json& params);
+  std::optional<Json> History();
+
+  // Input (chromium_input.cpp)
+  bool HandleInput(UINT msg, WPARAM wp, LPARAM lp);
+  void SendMouse(const char* type, int x, int y, const char* button, int clickCount);
+  void SendWheel(int x, int y, double dx, double dy);
+  void SendKey(const char* type, WPARAM vk, LPARAM lp);
+  void SendChar(wchar_t c);
+  void ProbeCursor(int x, int y);
+  bool SetPageCursor();
+  int Modifiers() const;
+  int ButtonsDown() const;
+
+  ChromiumEngine* engine_;
+  std::string targetId_;
+  std::string sessionId_;
+  PageHost* host_;
+  HWND window_ = nullptr;
+  std::unique_ptr<FrameDecoder> decoder_;
+  std::atomic<bool> framePosted_{false};
+  Frame frame_;
+  std::atomic<uint64_t> painted_{0};
+  Viewport viewport_;
+  std::wstring failure_;
+  std::string lastUrl_, lastTitle_;
+  // Input state
+  int clickCount_ = 0;
+  const char* pressedButton_ = "none";
+  wchar_t highSurrogate_ = 0;
+  std::atomic<bool> probing_{false};
+  std::atomic<int> probeX_{-1}, probeY_{-1};
+  CursorShape cursor_ = CursorShape::Arrow;
+  ULONGLONG lastInputTick_ = 0;
+};
+
+}  // namespace standin::chromium

@@ -1,0 +1,31 @@
+#include "chromium/logic/origin.h"
+
+namespace standin::chromium {
+
+void SplitOrigin(std::string_view origin, std::string& host, int& port) {
+  host.clear();
+  port = 0;
+  std::string_view scheme;
+  size_t sep = origin.find("://");
+  if (sep != std::string_view::npos) {
+    scheme = origin.substr(0, sep);
+    origin.remove_prefix(sep + 3);
+  }
+  origin = origin.substr(0, origin.find('/'));
+  size_t colon = origin.rfind(':');
+  size_t bracket = origin.rfind(']');  // IPv6 literal: "[::1]:8080"
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    for (char c : origin.substr(colon + 1)) {
+      if (c < '0' || c > '9') {
+        port = 0;
+        break;
+      }
+      port = port * 10 + (c - '0');
+    }
+    origin = origin.substr(0, colon);
+  }
+  host = std::string(origin);
+  if (port == 0) port = scheme == "https" ? 443 : scheme == "http" ? 80 : 0;
+}
+
+}  // namespace standin::chromium

@@ -1,0 +1,156 @@
+#include "runtime/ui_thread.h"
+
+#include <ole2.h>
+
+#include <atomic>
+
+#include "engine/modal_dialogs.h"
+#include "engine/page_engine.h"
+#include "runtime/trace.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace standin::ui {
+namespace {
+
+constexpr UINT WM_RUN_TASK = WM_APP + 1;    // lParam: std::function<void()>* (deleted here)
+constexpr UINT WM_CALL_TASK = WM_APP + 2;   // lParam: const std::function<void()>* (caller's)
+constexpr UINT WM_STOP = WM_APP + 3;        // lParam: std::function<void()>* (deleted here)
+constexpr UINT_PTR kReadyTimer = 1;
+
+std::atomic<bool> g_running{false};
+std::atomic<DWORD> g_threadId{0};
+HWND g_window = nullptr;
+HANDLE g_thread = nullptr;
+std::unique_ptr<PageEngine> g_engine;
+std::function<void()> g_onReady;
+int g_readyDelayMs = 0;
+HANDLE g_started = nullptr;
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_RUN_TASK: {
+      std::unique_ptr<std::function<void()>> task(reinterpret_cast<std::function<void()>*>(lp));
+      (*task)();
+      return 0;
+    }
+    case WM_CALL_TASK:
+      (*reinterpret_cast<const std::function<void()>*>(lp))();
+      return 1;
+    case WM_TIMER:
+      if (wp == kReadyTimer) {
+        KillTimer(hwnd, kReadyTimer);
+        if (g_onReady) g_onReady();
+      }
+      return 0;
+    case WM_STOP: {
+      // A modal dialog's loop is running under us: cancel it and come back
+      // once it has returned, so no view is destroyed beneath it.
+      if (ModalDialogsOpen()) {
+        CancelModalDialogs();
+        PostMessageW(hwnd, WM_STOP, wp, lp);
+        Sleep(10);
+        return 0;
+      }
+      std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(lp));
+      if (*work) (*work)();
+      if (g_engine) g_engine->Shutdown();
+      g_engine.reset();
+      KillTimer(hwnd, kReadyTimer);
+      DestroyWindow(hwnd);
+      g_window = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    }
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+DWORD WINAPI ThreadMain(void*) {
+  HINSTANCE instance = reinterpret_cast<HINSTANCE>(&__ImageBase);
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = L"StandinRuntimeUi";
+  RegisterClassW(&wc);
+  g_window = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             instance, nullptr);
+  g_threadId = GetCurrentThreadId();
+  g_running = g_window != nullptr;
+  SetEvent(g_started);
+  if (!g_window) return 1;
+
+  OleInitialize(nullptr);  // the common print dialog wants COM on its thread
+  g_engine = CreatePageEngine();
+  SetTimer(g_window, kReadyTimer, g_readyDelayMs > 0 ? g_readyDelayMs : USER_TIMER_MINIMUM, nullptr);
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  OleUninitialize();
+  return 0;
+}
+
+// Waits for handle while serving messages sent to this thread by others.
+void WaitServingSentMessages(HANDLE handle, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= timeoutMs) return;
+    DWORD r = MsgWaitForMultipleObjects(1, &handle, FALSE, timeoutMs - elapsed, QS_SENDMESSAGE);
+    if (r != WAIT_OBJECT_0 + 1) return;
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
+}  // namespace
+
+bool Start(std::function<void()> onReady, int readyDelayMs) {
+  g_onReady = std::move(onReady);
+  g_readyDelayMs = readyDelayMs;
+  g_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  g_thread = CreateThread(nullptr, 0, ThreadMain, nullptr, 0, nullptr);
+  if (!g_thread) return false;
+  WaitForSingleObject(g_started, 10000);
+  return g_running;
+}
+
+void Stop(std::function<void()> shutdownWork) {
+  if (!g_thread) return;
+  bool wasRunning = g_running.exchange(false);
+  if (wasRunning && g_window)
+    PostMessageW(g_window, WM_STOP, 0,
+                 reinterpret_cast<LPARAM>(new std::function<void()>(std::move(shutdownWork))));
+  WaitServingSentMessages(g_thread, 20000);
+  CloseHandle(g_thread);
+  g_thread = nullptr;
+}
+
+bool Running() { return g_running; }
+bool OnUiThread() { return g_threadId != 0 && GetCurrentThreadId() == g_threadId; }
+
+bool Post(std::function<void()> task) {
+  if (!g_running || !g_window) return false;
+  auto* owned = new std::function<void()>(std::move(task));
+  if (PostMessageW(g_window, WM_RUN_TASK, 0, reinterpret_cast<LPARAM>(owned))) return true;
+  delete owned;
+  return false;
+}
+
+bool Call(const std::function<void()>& task) {
+  if (OnUiThread()) {
+    task();
+    return true;
+  }
+  if (!g_running || !g_window) return false;
+  // The task lives on our stack: wait without a time limit (the UI thread
+  // serves sent messages even inside modal loops).
+  return SendMessageW(g_window, WM_CALL_TASK, 0, reinterpret_cast<LPARAM>(&task)) == 1;
+}
+
+PageEngine* Engine() { return g_engine.get(); }
+
+}  // namespace standin::ui

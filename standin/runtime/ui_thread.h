@@ -1,0 +1,35 @@
+// The runtime's own UI thread: a message loop on a thread of its own, where the
+// page engine lives and every callback to the embedder is made.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+namespace standin {
+
+class PageEngine;
+
+namespace ui {
+
+// Starts the thread and returns once it takes tasks. onReady runs on the
+// thread after readyDelayMs, once the page engine exists.
+bool Start(std::function<void()> onReady, int readyDelayMs);
+// Runs the shutdown work on the thread (closing what is left), ends the thread
+// and returns once it has ended. Sent messages to this thread are served
+// while it waits, so windows of the UI thread can still talk to ours.
+void Stop(std::function<void()> shutdownWork);
+
+bool Running();            // started and not stopping
+bool OnUiThread();
+// Runs task on the UI thread later; false if the thread does not take it.
+bool Post(std::function<void()> task);
+// Runs task on the UI thread and waits for it (directly when already there).
+bool Call(const std::function<void()>& task);
+
+// The page engine (UI thread only).
+PageEngine* Engine();
+
+}  // namespace ui
+}  // namespace standin

@@ -1,0 +1,5 @@
+#pragma once
+#define IDD_STANDIN_AUTH 500
+#define IDC_AUTH_MESSAGE 501
+#define IDC_AUTH_USER 502
+#define IDC_AUTH_PASSWORD 503

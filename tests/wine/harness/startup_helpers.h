@@ -1,0 +1,63 @@
+// Helpers of the start-up and shutdown tests: failed starts that end in an
+// "Error" message box, damaged runtime folders, the Windows version Wine
+// reports to the program.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness/harness.h"
+
+namespace harness {
+
+// What a start that shows a message box left to see.
+struct BoxedStart {
+  std::optional<MessageBoxInfo> box;
+  std::vector<std::wstring> windowClassesBesideBox;  // other top-level windows of the process
+  int exitCode = -1;                                 // after OK was pressed
+};
+
+// Starts program, waits for its message box, notes every other window of the
+// process, presses OK and waits for the end.
+BoxedStart StartExpectingBox(const std::wstring& program, const LaunchOptions& options = {});
+
+// The top-level windows of pid that the program made (Wine's own helper
+// windows, such as the IME's, left out), by class name.
+std::vector<std::wstring> ProgramWindowClasses(DWORD pid);
+
+// Watches the process's windows until it ends (or timeoutMs passes): the
+// classes of every window of the program seen meanwhile, and the exit code.
+struct WatchedEnd {
+  std::vector<std::wstring> windowClassesSeen;
+  int exitCode = -1;
+};
+WatchedEnd WatchUntilExit(Process& process, DWORD timeoutMs = 15000);
+
+// Closes a window as its close box does (the system command SC_CLOSE).
+void CloseAsUser(HWND window);
+
+// The exact texts of a failed start.
+std::wstring Lines(const std::vector<std::wstring>& lines);  // joined with CR LF
+std::wstring SystemMessage(DWORD code);                      // FormatMessageW, no line break at the end
+
+void ReplaceFile(const std::wstring& source, const std::wstring& target);
+void WriteTextFile(const std::wstring& path, const std::string& content);
+void DeleteTree(const std::wstring& dir);
+
+// While it lives, Wine reports the given Windows version ("win7") to
+// Mirel_Relatorios.exe only (HKCU\Software\Wine\AppDefaults\<exe>\Version).
+class WineVersionOverride {
+ public:
+  explicit WineVersionOverride(const std::wstring& version);
+  ~WineVersionOverride();
+  WineVersionOverride(const WineVersionOverride&) = delete;
+  WineVersionOverride& operator=(const WineVersionOverride&) = delete;
+};
+
+// The arguments the runtime received, from the stand-in's "initialize" line.
+std::vector<std::string> TracedArgs(const std::string& traceLine);
+
+}  // namespace harness

@@ -1,0 +1,80 @@
+// The browser inside the window: one creation request with the area's window,
+// size and styles, for the chosen address, also when the runtime reports ready
+// only after the window is shown; and sized to the area once it exists.
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+#include "harness/startup_helpers.h"
+
+using namespace harness;
+
+namespace {
+
+std::string HexOf(HWND hwnd) {
+  char text[32];
+  snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)));
+  return text;
+}
+
+std::string BoundsOf(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
+
+// Whether the runtime is ready before the window is shown or only well after,
+// exactly one browser is asked for, for the address given.
+TEST(StartupBrowser, OneBrowserForTheAddressWhenTheRuntimeIsReadyEarlyOrLate) {
+  HttpServer server;
+  server.Page("/relatorio", "<html><head><title>Relatorio</title></head><body>ok</body></html>");
+  for (const wchar_t* delay : {L"0", L"1500"}) {
+    SCOPED_TRACE(Utf8(delay));
+    Trace trace;
+    auto app = Launch(Program(), {.args = server.Url("/relatorio"),
+                                  .env = {trace.Env(), {L"STANDIN_CEF_READY_DELAY_MS", delay}}});
+    ASSERT_TRUE(app);
+    HWND form = WaitForTopLevel(app->pid(), L"TForm1");
+    ASSERT_TRUE(form);
+    HWND area = FindDescendant(form, L"TCEFWindowParent");
+    ASSERT_TRUE(area);
+    ASSERT_TRUE(trace.WaitFor("after_created"));
+    EXPECT_TRUE(WaitUntil([&] { return server.Hits("/relatorio") >= 1; }));
+
+    CloseAsUser(form);
+    EXPECT_EQ(app->WaitExit(), 0);
+    auto requests = trace.Events("create_browser");
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& r = requests[0];
+    EXPECT_EQ(TraceField(r, "ret"), "1");
+    EXPECT_EQ(TraceField(r, "url"), Utf8(server.Url("/relatorio")));
+    EXPECT_EQ(TraceField(r, "parent"), HexOf(area));
+    EXPECT_EQ(TraceField(r, "bounds"), BoundsOf(ClientRectOf(area)));
+    EXPECT_EQ(TraceField(r, "style"), "56010000");  // child, visible, clip children and siblings, tab stop
+    EXPECT_EQ(TraceField(r, "name"), "");
+    EXPECT_EQ(trace.Events("after_created").size(), 1u);
+  }
+}
+
+// The window grows to maximised after the request was made; once the runtime
+// reports the browser, it is sized to the whole area all the same.
+TEST(StartupBrowser, MaximisedStartGivesTheBrowserTheWholeArea) {
+  Trace trace;
+  auto app = Launch(Program(), {.args = L"about:blank", .env = {trace.Env()}, .showCmd = SW_SHOWMAXIMIZED});
+  ASSERT_TRUE(app);
+  HWND form = WaitForTopLevel(app->pid(), L"TForm1");
+  ASSERT_TRUE(form);
+  HWND area = FindDescendant(form, L"TCEFWindowParent");
+  ASSERT_TRUE(area);
+  ASSERT_TRUE(trace.WaitFor("after_created"));
+  EXPECT_TRUE(IsZoomed(form));
+  EXPECT_TRUE(WaitUntil([&] {
+    HWND browser = GetWindow(area, GW_CHILD);
+    return browser && SameRect(RectInParent(browser), ClientRectOf(area));
+  })) << "browser " << BoundsOf(RectInParent(GetWindow(area, GW_CHILD))) << " area "
+      << BoundsOf(ClientRectOf(area));
+  CloseAsUser(form);
+  EXPECT_EQ(app->WaitExit(), 0);
+}
+
+}  // namespace

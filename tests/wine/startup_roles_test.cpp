@@ -1,0 +1,127 @@
+// Which role a start plays: a "--type=" start is the runtime's helper (no
+// checks, no window, the runtime's exit code); the user's start is the browser
+// process, which finds its runtime beside the executable and hands the runtime
+// the user's switches with its own five.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "harness/harness.h"
+#include "harness/startup_helpers.h"
+
+using namespace harness;
+
+namespace {
+
+const std::vector<std::string> kAddedSwitches = {
+    "--disable-gpu", "--disable-gpu-compositing", "--disable-gpu-shader-disk-cache",
+    "--disable-chrome-login-prompt", "--hide-crash-restore-bubble"};
+
+size_t Count(const std::vector<std::string>& args, const std::string& arg) {
+  return std::count(args.begin(), args.end(), arg);
+}
+
+bool HasSwitchNamed(const std::vector<std::string>& args, const std::string& name) {
+  return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return a.rfind(name + "=", 0) == 0; });
+}
+
+// A helper of any kind, in any letter case, runs no checks (its folder lacks
+// files the browser process would miss), shows nothing and ends with the code
+// the runtime returned.
+TEST(StartupRoles, HelperHandsItselfToTheRuntimeWithoutChecksOrWindows) {
+  ScratchRuntime runtime;
+  DeleteTree(runtime.File(L"locales"));
+  Trace trace;
+  auto helper = Launch(runtime.Program(), {.args = L"--TyPe=whatever",
+                                           .env = {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"7"}}});
+  ASSERT_TRUE(helper);
+  WatchedEnd end = WatchUntilExit(*helper);
+  EXPECT_EQ(end.exitCode, 7);
+  EXPECT_TRUE(end.windowClassesSeen.empty()) << Utf8(end.windowClassesSeen.front());
+  auto executed = trace.Events("execute_process");
+  ASSERT_EQ(executed.size(), 1u);
+  EXPECT_EQ(TraceField(executed[0], "type"), "whatever");
+  EXPECT_EQ(Count(TracedArgs(executed[0]), "--disable-gpu"), 0u) << "a helper gets no added switch";
+  EXPECT_TRUE(trace.Events("initialize").empty());
+  EXPECT_TRUE(trace.Events("shutdown").empty());
+}
+
+// A renderer lives as long as the runtime wants it to; all that time the
+// process has no window of ours.
+TEST(StartupRoles, LongLivedHelperHasNoWindow) {
+  const std::wstring eventName = L"Local\\standin-renderer-" + std::to_wstring(GetCurrentProcessId()) + L"-9";
+  HANDLE browserClosed = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+  ASSERT_TRUE(browserClosed);
+  Trace trace;
+  auto helper = Launch(Program(), {.args = L"--TYPE=renderer --standin-parent=" +
+                                           std::to_wstring(GetCurrentProcessId()) + L" --standin-browser=9",
+                                   .env = {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"3"}}});
+  ASSERT_TRUE(helper);
+  ASSERT_TRUE(trace.WaitFor("helper_begin"));
+  EXPECT_TRUE(helper->Running());
+  EXPECT_TRUE(ProgramWindowClasses(helper->pid()).empty());
+  SetEvent(browserClosed);
+  EXPECT_EQ(helper->WaitExit(), 3);
+  CloseHandle(browserClosed);
+}
+
+// The runtime could not start: no message, no window, exit code 1.
+TEST(StartupRoles, FailedRuntimeInitialisationEndsSilently) {
+  Trace trace;
+  auto app = Launch(Program(), {.env = {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}}});
+  ASSERT_TRUE(app);
+  WatchedEnd end = WatchUntilExit(*app);
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_TRUE(end.windowClassesSeen.empty()) << Utf8(end.windowClassesSeen.front());
+  auto initialized = trace.Events("initialize");
+  ASSERT_EQ(initialized.size(), 1u);
+  EXPECT_EQ(TraceField(initialized[0], "ok"), "0");
+  EXPECT_TRUE(trace.Events("shutdown").empty());
+}
+
+// Started from a folder without runtime files (holding a decoy libcef.dll), the
+// program still finds and loads the runtime beside itself.
+TEST(StartupRoles, StartsFromAnotherCurrentDirectory) {
+  ScratchDir elsewhere;
+  WriteTextFile(elsewhere.File(L"libcef.dll"), "a decoy, not a library");
+  Trace trace;
+  auto app = Launch(Program(), {.args = L"about:blank", .cwd = elsewhere.path(), .env = {trace.Env()}});
+  ASSERT_TRUE(app);
+  HWND form = WaitForTopLevel(app->pid(), L"TForm1");
+  ASSERT_TRUE(form) << "no main window";
+  EXPECT_TRUE(FindTopLevel(app->pid(), L"#32770") == nullptr);
+  ASSERT_TRUE(trace.WaitFor("initialize"));
+  EXPECT_EQ(TraceField(trace.Events("initialize")[0], "ok"), "1");
+  CloseAsUser(form);
+  EXPECT_EQ(app->WaitExit(), 0);
+}
+
+// The user's switches reach the runtime; one of the five added switches given
+// by the user is replaced by the added one, without its value.
+TEST(StartupRoles, RuntimeGetsTheUserSwitchesAndTheFiveAddedOnes) {
+  Trace trace;
+  auto app = Launch(Program(), {.args = L"about:blank --disable-gpu=0 --Hide-Crash-Restore-Bubble --lang=pt-BR",
+                                .env = {trace.Env()}});
+  ASSERT_TRUE(app);
+  ASSERT_TRUE(trace.WaitFor("initialize"));
+  for (const char* event : {"execute_process", "initialize"}) {
+    SCOPED_TRACE(event);
+    auto lines = trace.Events(event);
+    ASSERT_EQ(lines.size(), 1u);
+    const auto args = TracedArgs(lines[0]);
+    for (const std::string& added : kAddedSwitches) {
+      EXPECT_EQ(Count(args, added), 1u) << added;
+      EXPECT_FALSE(HasSwitchNamed(args, added)) << added << " kept a value";
+    }
+    EXPECT_EQ(Count(args, "--Hide-Crash-Restore-Bubble"), 0u);
+    EXPECT_EQ(Count(args, "--lang=pt-BR"), 1u);
+    EXPECT_EQ(Count(args, "about:blank"), 1u);
+  }
+  EXPECT_EQ(TraceField(trace.Events("execute_process")[0], "ret"), "-1");
+  HWND form = WaitForTopLevel(app->pid(), L"TForm1");
+  ASSERT_TRUE(form);
+  CloseAsUser(form);
+  EXPECT_EQ(app->WaitExit(), 0);
+}
+
+}  // namespace
