@@ -89,7 +89,8 @@ void TApplication::Initialize() {
 
 void TApplication::CreateHandle() {
   if (handle_) return;
-  WNDCLASSEXW wc{sizeof(wc)};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = &TApplication::WndProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.hIcon = icon_;

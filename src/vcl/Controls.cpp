@@ -143,7 +143,8 @@ WNDPROC RegisterControlClass(const TCreateParams& p, WNDPROC staticProc) {
   auto it = registered->find(p.className);
   if (it != registered->end()) return it->second;
 
-  WNDCLASSEXW wc{sizeof(wc)};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
   WNDPROC fallback = DefWindowProcW;
   if (p.superclassOf) {
     if (!GetClassInfoExW(nullptr, p.superclassOf, &wc))

@@ -38,6 +38,7 @@ TForm::TForm(TComponent* AOwner, std::wstring className)
 }
 
 TForm::~TForm() {
+  if (Application) Application->FormDestroyed(this);
   DestroyHandle();
   if (font_) DeleteObject(font_);
 }
@@ -48,7 +49,11 @@ void TForm::ReadDescription() {
   ReadComponents(*this, className_, published_, ParseFormText(ResourceBytes(resource)));
   currentDpi_ = PixelsPerInch;
   MakeFont();
-  Handle();
+  // No icon of its own: title bar, taskbar and task switcher show the application's.
+  if (Application) {
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Application->Icon()));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Application->SmallIcon()));
+  }
   SetClientSize(ClientWidth, ClientHeight);
   ChangeDpi(MonitorDpi(Handle()), nullptr);
 }

@@ -93,6 +93,9 @@ class TApplication : public TComponent {
   bool Terminated() const { return terminated_; }
 
   TForm* MainForm() const { return mainForm_; }
+  void FormDestroyed(TForm* form) {
+    if (mainForm_ == form) mainForm_ = nullptr;
+  }
   HWND Handle() const { return handle_; }
   HICON Icon() const { return icon_; }
   HICON SmallIcon() const { return smallIcon_; }

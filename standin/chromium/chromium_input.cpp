@@ -25,10 +25,14 @@ int ChromiumPage::ButtonsDown() const {
          (KeyDown(VK_MBUTTON) ? 4 : 0);
 }
 
+// Under an emulated device scale factor Chromium takes input positions in
+// device pixels (it divides them by the factor itself), so the window's own
+// coordinates go as they are.
 void ChromiumPage::SendMouse(const char* type, int x, int y, const char* button, int clickCount) {
+  WakeCapture();
   Send("Input.dispatchMouseEvent", {{"type", type},
-                                    {"x", ToCss(x, viewport_.scale)},
-                                    {"y", ToCss(y, viewport_.scale)},
+                                    {"x", x},
+                                    {"y", y},
                                     {"button", button},
                                     {"buttons", ButtonsDown()},
                                     {"clickCount", clickCount},
@@ -36,15 +40,17 @@ void ChromiumPage::SendMouse(const char* type, int x, int y, const char* button,
 }
 
 void ChromiumPage::SendWheel(int x, int y, double dx, double dy) {
+  WakeCapture();
   Send("Input.dispatchMouseEvent", {{"type", "mouseWheel"},
-                                    {"x", ToCss(x, viewport_.scale)},
-                                    {"y", ToCss(y, viewport_.scale)},
+                                    {"x", x},
+                                    {"y", y},
                                     {"deltaX", dx},
                                     {"deltaY", dy},
                                     {"modifiers", Modifiers()}});
 }
 
 void ChromiumPage::SendKey(const char* type, WPARAM vk, LPARAM lp) {
+  WakeCapture();
   KeyNames names = KeyNamesForVirtualKey(static_cast<int>(vk), KeyDown(VK_SHIFT));
   Json params = {{"type", type},
                  {"modifiers", Modifiers()},

@@ -1,5 +1,7 @@
 #include "chromium/chromium_page.h"
 
+#include <algorithm>
+
 #include "chromium/chromium_engine.h"
 #include "chromium/chromium_print.h"
 #include "chromium/devtools_client.h"
@@ -33,6 +35,7 @@ ChromiumPage::ChromiumPage(ChromiumEngine* engine, std::string targetId, std::st
 
 ChromiumPage::~ChromiumPage() {
   engine_->ForgetPage(this);
+  StopCapturing();
   decoder_.reset();
   engine_->Client().Send("Target.closeTarget", {{"targetId", targetId_}});
   if (window_) {
@@ -78,6 +81,8 @@ void ChromiumPage::ApplyViewport() {
   Viewport v = ViewportFor(rc.right, rc.bottom, static_cast<int>(GetDpiForWindow(window_)));
   if (v == viewport_) return;
   viewport_ = v;
+  captureFrames_ = v.scale != 1.0;
+  if (captureFrames_ && !capturer_.joinable()) capturer_ = std::thread([this] { CaptureLoop(); });
   // The page lays out in CSS pixels and renders at the monitor's scale, so a
   // frame has exactly the window's device pixels and is painted 1:1.
   Send("Emulation.setDeviceMetricsOverride", {{"width", v.cssWidth},
@@ -85,7 +90,7 @@ void ChromiumPage::ApplyViewport() {
                                               {"deviceScaleFactor", v.scale},
                                               {"mobile", false}});
   Send("Page.stopScreencast");
-  Send("Page.startScreencast", {{"format", "jpeg"},
+  if (v.scale == 1.0) Send("Page.startScreencast", {{"format", "jpeg"},
                                 {"quality", 85},
                                 {"maxWidth", rc.right > 0 ? rc.right : 1},
                                 {"maxHeight", rc.bottom > 0 ? rc.bottom : 1},
@@ -124,6 +129,58 @@ void ChromiumPage::OnScreencastFrame(const Json& params) {
   auto data = params.find("data");
   if (data != params.end() && data->is_string() && decoder_)
     decoder_->Submit(data->get<std::string>());
+}
+
+void ChromiumPage::CaptureLoop() {
+  // Above 96 DPI the screencast's frames would be too small (they come at
+  // CSS-pixel size), so the page is captured at the device's scale instead:
+  // often while it changes or the user acts, rarely while it stands still.
+  // A capture asked for while a navigation swaps the page can go unanswered,
+  // hence the timeout.
+  std::string last;
+  int idleMs = 50;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(captureLock_);
+      captureWake_.wait_for(lock, std::chrono::milliseconds(idleMs),
+                            [this] { return pageChanged_ || stopCapturing_; });
+      if (stopCapturing_) return;
+      if (pageChanged_) idleMs = 50;
+      pageChanged_ = false;
+    }
+    auto shot = engine_->Client().Call("Page.captureScreenshot",
+                                       {{"format", "jpeg"}, {"quality", 85},
+                                        {"optimizeForSpeed", true}},
+                                       sessionId_, 3000);
+    if (engine_->Client().Closed()) return;
+    if (!shot || !shot->contains("data")) continue;
+    std::string& data = (*shot)["data"].get_ref<std::string&>();
+    if (data == last) {
+      idleMs = std::min(idleMs * 2, 800);
+      continue;
+    }
+    idleMs = 50;
+    last = data;
+    decoder_->Submit(std::move(data));
+  }
+}
+
+void ChromiumPage::WakeCapture() {
+  if (!captureFrames_) return;
+  {
+    std::lock_guard<std::mutex> lock(captureLock_);
+    pageChanged_ = true;
+  }
+  captureWake_.notify_one();
+}
+
+void ChromiumPage::StopCapturing() {
+  {
+    std::lock_guard<std::mutex> lock(captureLock_);
+    stopCapturing_ = true;
+  }
+  captureWake_.notify_all();
+  if (capturer_.joinable()) capturer_.join();
 }
 
 void ChromiumPage::OnEvent(const std::string& method, const Json& params) {

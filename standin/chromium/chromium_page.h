@@ -7,6 +7,10 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <optional>
 #include <string>
 
 #include "chromium/frame_decoder.h"
@@ -64,6 +68,10 @@ class ChromiumPage : public PageView {
   void OnRequestPaused(const Json& params);
   void OnAuthRequired(const Json& params);
   std::optional<Json> History();
+  void CaptureLoop();
+  void StopCapturing();
+  // The user acted on the page: capture soon (high-DPI painting).
+  void WakeCapture();
 
   // Input (chromium_input.cpp)
   bool HandleInput(UINT msg, WPARAM wp, LPARAM lp);
@@ -86,6 +94,14 @@ class ChromiumPage : public PageView {
   Frame frame_;
   std::atomic<uint64_t> painted_{0};
   Viewport viewport_;
+  // Screencast frames come at CSS-pixel size: above 96 DPI each one only says
+  // "the page changed" and a capture at the device's scale is painted instead.
+  std::atomic<bool> captureFrames_{false};
+  std::mutex captureLock_;
+  std::condition_variable captureWake_;
+  bool pageChanged_ = false;
+  bool stopCapturing_ = false;
+  std::thread capturer_;
   std::wstring failure_;
   std::string lastUrl_, lastTitle_;
   // Input state

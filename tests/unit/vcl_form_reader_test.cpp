@@ -8,10 +8,6 @@
 #include "vcl/logic/FormLoader.h"
 #include "vcl/logic/FormText.h"
 
-#ifndef MIREL_SOURCE_DIR
-#error "MIREL_SOURCE_DIR must name the source tree"
-#endif
-
 namespace {
 
 // A component that accepts any property and event, recording what it got.
@@ -133,7 +129,10 @@ TEST(FormReaderTest, NamesWhatItDoesNotKnow) {
 
 // The program's own description, as the window layer will read it.
 TEST(FormReaderTest, TheMainWindowDescription) {
-  std::ifstream in(std::string(MIREL_SOURCE_DIR) + "/src/app/uPrincipal.form", std::ios::binary);
+  // tests/unit/<this file> -> src/app/uPrincipal.form
+  std::string path = __FILE__;
+  path = path.substr(0, path.rfind("tests/unit/")) + "src/app/uPrincipal.form";
+  std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in);
   std::stringstream text;
   text << in.rdbuf();

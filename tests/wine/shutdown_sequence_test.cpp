@@ -51,7 +51,7 @@ TEST(ShutdownSequence, ClosingTheWindowClosesTheBrowserThenShutsTheRuntimeDown) 
   HttpServer server;
   server.Page("/", "<html><head><title>Inicio</title></head><body>ok</body></html>");
   Trace trace;
-  auto app = Launch(Program(), {.args = server.Url("/"), .env = {trace.Env()}});
+  auto app = Launch(Program(), StartWith(server.Url("/"), {trace.Env()}));
   ASSERT_TRUE(app);
   HWND form = WaitForTopLevel(app->pid(), L"TForm1");
   ASSERT_TRUE(form);
@@ -73,8 +73,7 @@ TEST(ShutdownSequence, ClosingTheWindowClosesTheBrowserThenShutsTheRuntimeDown) 
 
 TEST(ShutdownSequence, ClosingBeforeTheBrowserWasEverCreated) {
   Trace trace;
-  auto app = Launch(Program(), {.args = L"about:blank",
-                                .env = {trace.Env(), {L"STANDIN_CEF_READY_DELAY_MS", L"60000"}}});
+  auto app = Launch(Program(), StartWith(L"about:blank", {trace.Env(), {L"STANDIN_CEF_READY_DELAY_MS", L"60000"}}));
   ASSERT_TRUE(app);
   HWND form = WaitForTopLevel(app->pid(), L"TForm1");
   ASSERT_TRUE(form);

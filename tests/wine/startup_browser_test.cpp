@@ -31,8 +31,8 @@ TEST(StartupBrowser, OneBrowserForTheAddressWhenTheRuntimeIsReadyEarlyOrLate) {
   for (const wchar_t* delay : {L"0", L"1500"}) {
     SCOPED_TRACE(Utf8(delay));
     Trace trace;
-    auto app = Launch(Program(), {.args = server.Url("/relatorio"),
-                                  .env = {trace.Env(), {L"STANDIN_CEF_READY_DELAY_MS", delay}}});
+    auto app = Launch(Program(), StartWith(server.Url("/relatorio"),
+                                            {trace.Env(), {L"STANDIN_CEF_READY_DELAY_MS", delay}}));
     ASSERT_TRUE(app);
     HWND form = WaitForTopLevel(app->pid(), L"TForm1");
     ASSERT_TRUE(form);
@@ -40,6 +40,7 @@ TEST(StartupBrowser, OneBrowserForTheAddressWhenTheRuntimeIsReadyEarlyOrLate) {
     ASSERT_TRUE(area);
     ASSERT_TRUE(trace.WaitFor("after_created"));
     EXPECT_TRUE(WaitUntil([&] { return server.Hits("/relatorio") >= 1; }));
+    const RECT areaClient = ClientRectOf(area);
 
     CloseAsUser(form);
     EXPECT_EQ(app->WaitExit(), 0);
@@ -49,7 +50,7 @@ TEST(StartupBrowser, OneBrowserForTheAddressWhenTheRuntimeIsReadyEarlyOrLate) {
     EXPECT_EQ(TraceField(r, "ret"), "1");
     EXPECT_EQ(TraceField(r, "url"), Utf8(server.Url("/relatorio")));
     EXPECT_EQ(TraceField(r, "parent"), HexOf(area));
-    EXPECT_EQ(TraceField(r, "bounds"), BoundsOf(ClientRectOf(area)));
+    EXPECT_EQ(TraceField(r, "bounds"), BoundsOf(areaClient));
     EXPECT_EQ(TraceField(r, "style"), "56010000");  // child, visible, clip children and siblings, tab stop
     EXPECT_EQ(TraceField(r, "name"), "");
     EXPECT_EQ(trace.Events("after_created").size(), 1u);
@@ -60,7 +61,9 @@ TEST(StartupBrowser, OneBrowserForTheAddressWhenTheRuntimeIsReadyEarlyOrLate) {
 // reports the browser, it is sized to the whole area all the same.
 TEST(StartupBrowser, MaximisedStartGivesTheBrowserTheWholeArea) {
   Trace trace;
-  auto app = Launch(Program(), {.args = L"about:blank", .env = {trace.Env()}, .showCmd = SW_SHOWMAXIMIZED});
+  LaunchOptions maximised = StartWith(L"about:blank", {trace.Env()});
+  maximised.showCmd = SW_SHOWMAXIMIZED;
+  auto app = Launch(Program(), maximised);
   ASSERT_TRUE(app);
   HWND form = WaitForTopLevel(app->pid(), L"TForm1");
   ASSERT_TRUE(form);

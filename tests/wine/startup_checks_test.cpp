@@ -110,7 +110,7 @@ TEST(StartupChecks, EachFailureShowsItsMessageAndEndsWithCode1) {
     c.damage(runtime.path());
     if (HasFatalFailure()) return;
     Trace trace;
-    ExpectErrorBox(StartExpectingBox(runtime.Program(), {.env = {trace.Env()}}), c.text());
+    ExpectErrorBox(StartExpectingBox(runtime.Program(), StartWith(L"", {trace.Env()})), c.text());
     EXPECT_TRUE(trace.Events("initialize").empty());
     EXPECT_TRUE(trace.Events("shutdown").empty());
   }
@@ -120,13 +120,13 @@ TEST(StartupChecks, NoRuntimeFilesAtAllListsEveryFile) {
   ScratchDir dir;
   const std::wstring program = dir.File(L"Mirel_Relatorios.exe");
   ASSERT_TRUE(CopyFileW(Program().c_str(), program.c_str(), FALSE));
-  ExpectErrorBox(StartExpectingBox(program), MissingText(AllRuntimeFiles()));
+  ExpectErrorBox(StartExpectingBox(program, StartWith(L"")), MissingText(AllRuntimeFiles()));
 }
 
 TEST(StartupChecks, WindowsOlderThan10IsRefused) {
   WineVersionOverride win7(L"win7");
   Trace trace;
-  ExpectErrorBox(StartExpectingBox(Program(), {.env = {trace.Env()}}),
+  ExpectErrorBox(StartExpectingBox(Program(), StartWith(L"", {trace.Env()})),
                  Lines({L"Unsupported Windows version !", L"", L"Chromium requires Windows 10 or later."}));
   EXPECT_TRUE(trace.Events("initialize").empty());
 }

@@ -32,8 +32,7 @@ TEST(StartupRoles, HelperHandsItselfToTheRuntimeWithoutChecksOrWindows) {
   ScratchRuntime runtime;
   DeleteTree(runtime.File(L"locales"));
   Trace trace;
-  auto helper = Launch(runtime.Program(), {.args = L"--TyPe=whatever",
-                                           .env = {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"7"}}});
+  auto helper = Launch(runtime.Program(), StartWith(L"--TyPe=whatever", {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"7"}}));
   ASSERT_TRUE(helper);
   WatchedEnd end = WatchUntilExit(*helper);
   EXPECT_EQ(end.exitCode, 7);
@@ -53,9 +52,9 @@ TEST(StartupRoles, LongLivedHelperHasNoWindow) {
   HANDLE browserClosed = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
   ASSERT_TRUE(browserClosed);
   Trace trace;
-  auto helper = Launch(Program(), {.args = L"--TYPE=renderer --standin-parent=" +
-                                           std::to_wstring(GetCurrentProcessId()) + L" --standin-browser=9",
-                                   .env = {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"3"}}});
+  auto helper = Launch(Program(), StartWith(L"--TYPE=renderer --standin-parent=" +
+                                                  std::to_wstring(GetCurrentProcessId()) + L" --standin-browser=9",
+                                              {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"3"}}));
   ASSERT_TRUE(helper);
   ASSERT_TRUE(trace.WaitFor("helper_begin"));
   EXPECT_TRUE(helper->Running());
@@ -68,7 +67,7 @@ TEST(StartupRoles, LongLivedHelperHasNoWindow) {
 // The runtime could not start: no message, no window, exit code 1.
 TEST(StartupRoles, FailedRuntimeInitialisationEndsSilently) {
   Trace trace;
-  auto app = Launch(Program(), {.env = {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}}});
+  auto app = Launch(Program(), StartWith(L"", {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}}));
   ASSERT_TRUE(app);
   WatchedEnd end = WatchUntilExit(*app);
   EXPECT_EQ(end.exitCode, 1);
@@ -85,7 +84,9 @@ TEST(StartupRoles, StartsFromAnotherCurrentDirectory) {
   ScratchDir elsewhere;
   WriteTextFile(elsewhere.File(L"libcef.dll"), "a decoy, not a library");
   Trace trace;
-  auto app = Launch(Program(), {.args = L"about:blank", .cwd = elsewhere.path(), .env = {trace.Env()}});
+  LaunchOptions fromElsewhere = StartWith(L"about:blank", {trace.Env()});
+  fromElsewhere.cwd = elsewhere.path();
+  auto app = Launch(Program(), fromElsewhere);
   ASSERT_TRUE(app);
   HWND form = WaitForTopLevel(app->pid(), L"TForm1");
   ASSERT_TRUE(form) << "no main window";
@@ -100,8 +101,8 @@ TEST(StartupRoles, StartsFromAnotherCurrentDirectory) {
 // by the user is replaced by the added one, without its value.
 TEST(StartupRoles, RuntimeGetsTheUserSwitchesAndTheFiveAddedOnes) {
   Trace trace;
-  auto app = Launch(Program(), {.args = L"about:blank --disable-gpu=0 --Hide-Crash-Restore-Bubble --lang=pt-BR",
-                                .env = {trace.Env()}});
+  auto app = Launch(Program(), StartWith(L"about:blank --disable-gpu=0 --Hide-Crash-Restore-Bubble --lang=pt-BR",
+                                          {trace.Env()}));
   ASSERT_TRUE(app);
   ASSERT_TRUE(trace.WaitFor("initialize"));
   for (const char* event : {"execute_process", "initialize"}) {

@@ -16,6 +16,14 @@ bool IsWineHelperWindow(const std::wstring& cls) { return cls == L"IME" || cls =
 
 }  // namespace
 
+LaunchOptions StartWith(const std::wstring& args, const EnvVars& env) {
+  LaunchOptions options;
+  options.args = args;
+  options.env = env;
+  options.env.insert(options.env.begin(), {L"STANDIN_CEF_ENGINE", L"text"});
+  return options;
+}
+
 std::vector<std::wstring> ProgramWindowClasses(DWORD pid) {
   std::vector<std::wstring> classes;
   for (HWND hwnd : TopLevelWindows(pid)) {
@@ -31,6 +39,9 @@ BoxedStart StartExpectingBox(const std::wstring& program, const LaunchOptions& o
   if (!process) return result;
   result.box = WaitForMessageBox(process->pid());
   if (result.box) {
+    // The box is placed above other windows while it is set up; it shows once ready.
+    WaitUntil([&] { return IsWindowVisible(result.box->hwnd) != FALSE; }, 5000);
+    result.box->exStyle = GetWindowLongW(result.box->hwnd, GWL_EXSTYLE);
     for (const std::wstring& cls : ProgramWindowClasses(process->pid())) {
       if (cls != L"#32770") result.windowClassesBesideBox.push_back(cls);
     }

@@ -13,6 +13,11 @@
 
 namespace harness {
 
+using EnvVars = std::vector<std::pair<std::wstring, std::wstring>>;
+// Launch options with arguments and environment, the rest at their defaults;
+// the stand-in shows pages with its fast text view.
+LaunchOptions StartWith(const std::wstring& args, const EnvVars& env = {});
+
 // What a start that shows a message box left to see.
 struct BoxedStart {
   std::optional<MessageBoxInfo> box;

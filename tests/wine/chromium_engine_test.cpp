@@ -1,0 +1,224 @@
+// The stand-in runtime's Chromium engine, met the way a user meets it: a page
+// from a local server in a real window of the engine's test host, real mouse
+// clicks and keys, and what is left of Chromium after the window closes or the
+// process is killed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "harness/harness.h"
+
+using namespace harness;
+
+namespace {
+
+constexpr UINT kGoBack = WM_APP + 1;
+constexpr UINT kCanGoBack = WM_APP + 3;
+
+std::wstring HostProgram() {
+  return JoinPath(BuildDir(), L"tests\\wine\\chromium_host\\chromium_host.exe");
+}
+
+// Chromium's processes (Linux ones, seen through Wine's Z: drive) that were
+// started for the host process hostPid: their user-data folder names it.
+int ChromiumProcessesOf(DWORD hostPid) {
+  std::string mark = "standin-chromium-" + std::to_string(hostPid) + "-";
+  int count = 0;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
+  if (search == INVALID_HANDLE_VALUE) return -1;
+  do {
+    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+    std::ifstream cmdline(std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline",
+                          std::ios::binary);
+    std::stringstream text;
+    text << cmdline.rdbuf();
+    if (text.str().find(mark) != std::string::npos) ++count;
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return count;
+}
+
+COLORREF ScreenPixel(HWND window, int x, int y) {
+  POINT pt{x, y};
+  ClientToScreen(window, &pt);
+  HDC screen = GetDC(nullptr);
+  COLORREF color = GetPixel(screen, pt.x, pt.y);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
+// Frames are JPEG: colours come back a little off.
+bool Near(COLORREF a, COLORREF b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) < 24 && std::abs(GetGValue(a) - GetGValue(b)) < 24 &&
+         std::abs(GetBValue(a) - GetBValue(b)) < 24;
+}
+
+bool WaitForColour(HWND window, int x, int y, COLORREF colour, DWORD timeoutMs = 20000) {
+  return WaitUntil([&] { return Near(ScreenPixel(window, x, y), colour); }, timeoutMs, 50);
+}
+
+void SendMouse(DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof in);
+}
+
+void ClickAt(HWND window, int x, int y) {
+  POINT pt{x, y};
+  ClientToScreen(window, &pt);
+  SetCursorPos(pt.x, pt.y);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+}
+
+void TypeKey(WORD vk) {
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+void TypeUnicode(wchar_t c) {
+  INPUT in[2]{};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wScan = in[1].ki.wScan = c;
+  in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+  in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+  SendInput(2, in, sizeof(INPUT));
+}
+
+const COLORREF kBlue = RGB(0x30, 0x60, 0xC0);
+const COLORREF kGreen = RGB(0x20, 0xA0, 0x40);
+const COLORREF kRed = RGB(0xC0, 0x20, 0x20);
+const COLORREF kYellow = RGB(0xFF, 0xFF, 0x00);
+
+// A page whose whole top half is a link (yellow) on a blue page.
+const char* kFirstPage =
+    "<html><body style='margin:0;background:#3060c0'>"
+    "<a href='/second' style='display:block;height:200px;background:#ff0'>next</a>"
+    "<form action='/typed'><input name='v' style='font-size:20px'></form>"
+    "<button onclick=\"window.open('/popup','p','width=400,height=300')\" "
+    "style='position:absolute;left:0;top:400px;width:200px;height:60px'>open</button>"
+    "</body></html>";
+
+class ChromiumEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server.Page("/first", kFirstPage);
+    server.Page("/second", "<html><body style='background:#20a040'>second page</body></html>");
+    server.Page("/popup", "<html><body style='background:#c02020'>pop-up</body></html>");
+    server.Route("/private",
+                 {401, "text/html; charset=utf-8",
+                  "<html><body style='background:#c02020'>refused</body></html>",
+                  {"WWW-Authenticate: Basic realm=\"Reports\""}});
+  }
+
+  // Starts the host on path; false (test failed or skipped) if it shows no page window.
+  bool Start(const std::string& path) {
+    LaunchOptions options;
+    options.args = L"\"" + server.Url(path) + L"\" \"" + log.File(L"host.log") + L"\"";
+    host = Launch(HostProgram(), options);
+    if (!host) return false;
+    window = WaitForTopLevel(host->pid(), L"ChromiumTestHost", 30000);
+    if (!window) {
+      if (!host->Running() && host->WaitExit(0) == 3) GTEST_SKIP() << "Chromium is not installed";
+      ADD_FAILURE() << "no host window";
+      return false;
+    }
+    view = FindDescendant(window, L"StandinChromiumPage");
+    EXPECT_NE(view, nullptr);
+    return view != nullptr;
+  }
+
+  std::string Log() const {
+    std::ifstream in(log.File(L"host.log"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  bool WaitForLog(const std::string& text, DWORD timeoutMs = 20000) {
+    return WaitUntil([&] { return Log().find(text) != std::string::npos; }, timeoutMs, 50);
+  }
+
+  HttpServer server;
+  ScratchDir log;
+  std::unique_ptr<Process> host;
+  HWND window = nullptr;
+  HWND view = nullptr;
+};
+
+TEST_F(ChromiumEngine, PaintsThePageFollowsAClickedLinkAndGoesBack) {
+  if (!Start("/first")) return;
+  ASSERT_TRUE(WaitForColour(view, 400, 100, kYellow));
+  EXPECT_TRUE(Near(ScreenPixel(view, 400, 300), kBlue));
+  EXPECT_EQ(SendMessageW(window, kCanGoBack, 0, 0), 0) << "the first page has nothing before it";
+
+  ClickAt(view, 400, 100);
+  ASSERT_TRUE(WaitForColour(view, 400, 300, kGreen));
+  EXPECT_EQ(server.Hits("/second"), 1);
+  EXPECT_EQ(SendMessageW(window, kCanGoBack, 0, 0), 1);
+
+  PostMessageW(window, kGoBack, 0, 0);
+  ASSERT_TRUE(WaitForColour(view, 400, 100, kYellow));
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(window, kCanGoBack, 0, 0) == 0; }, 10000));
+}
+
+TEST_F(ChromiumEngine, KeysTypedIntoATextFieldArriveWithTheirCharacters) {
+  if (!Start("/first")) return;
+  ASSERT_TRUE(WaitForColour(view, 400, 100, kYellow));
+  ClickAt(view, 40, 212);  // into the text field
+  for (WORD vk : {'O', 'L'}) TypeKey(vk);
+  TypeUnicode(L'\u00e1');  // á
+  TypeUnicode(L'\u20ac');  // €
+  TypeKey(VK_BACK);        // edits: the euro sign goes again
+  TypeKey(VK_RETURN);      // submits the form
+  EXPECT_TRUE(WaitForLog("/typed?v=ol%C3%A1\n")) << Log();
+}
+
+TEST_F(ChromiumEngine, APopUpGetsAWindowOfItsOwn) {
+  if (!Start("/first")) return;
+  ASSERT_TRUE(WaitForColour(view, 400, 100, kYellow));
+  ClickAt(view, 100, 430);
+  HWND popup = WaitForTopLevel(host->pid(), L"StandinChromiumPopup", 20000);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(WaitForLog("popup "));
+  HWND popupView = FindDescendant(popup, L"StandinChromiumPage");
+  ASSERT_NE(popupView, nullptr);
+  EXPECT_TRUE(WaitForColour(popupView, 50, 50, kRed));
+  // The host's page stays where it was, with no history of the pop-up's.
+  EXPECT_TRUE(Near(ScreenPixel(view, 400, 300), kBlue) || !IsWindowVisible(view));
+  EXPECT_EQ(SendMessageW(window, kCanGoBack, 0, 0), 0);
+}
+
+TEST_F(ChromiumEngine, ACredentialsRequestIsRefusedWithoutAPrompt) {
+  if (!Start("/private")) return;
+  EXPECT_TRUE(WaitForLog("credentials 127.0.0.1 " + std::to_string(server.port()) + " Reports"))
+      << Log();
+  EXPECT_TRUE(WaitForColour(view, 100, 100, kRed)) << "the server's refusal is shown";
+  for (HWND w : TopLevelWindows(host->pid())) EXPECT_NE(ClassName(w), L"#32770");
+}
+
+TEST_F(ChromiumEngine, ClosingTheWindowLeavesNoChromiumBehind) {
+  if (!Start("/second")) return;
+  ASSERT_TRUE(WaitForColour(view, 100, 100, kGreen));
+  ASSERT_GT(ChromiumProcessesOf(host->pid()), 0);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(host->WaitExit(30000), 0);
+  EXPECT_EQ(ChromiumProcessesOf(host->pid()), 0);
+}
+
+TEST_F(ChromiumEngine, KillingTheProcessLeavesNoChromiumBehind) {
+  if (!Start("/second")) return;
+  ASSERT_TRUE(WaitForColour(view, 100, 100, kGreen));
+  DWORD pid = host->pid();
+  ASSERT_GT(ChromiumProcessesOf(pid), 0);
+  host->Kill();
+  EXPECT_TRUE(WaitUntil([&] { return ChromiumProcessesOf(pid) == 0; }, 20000));
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "harness/window_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace harness {
+
+MainWindow StartMainWindow(const LaunchOptions& options) {
+  MainWindow w;
+  w.app = Launch(Program(), options);
+  if (!w.app) return w;
+  HWND form = WaitForTopLevel(w.app->pid(), L"TForm1");
+  EXPECT_TRUE(form) << "no main window";
+  if (!form || !WaitUntil([&] { return IsWindowVisible(form) != FALSE; })) return w;
+  w.area = FindDescendant(form, L"TCEFWindowParent");
+  w.bar = FindDescendant(form, L"TGroupBox");
+  w.voltar = w.bar ? FindChild(w.bar, L"TBitBtn", L"Voltar") : nullptr;
+  w.imprimir = w.bar ? FindChild(w.bar, L"TBitBtn", L"Imprimir") : nullptr;
+  EXPECT_TRUE(w.area && w.bar && w.voltar && w.imprimir) << "controls missing";
+  if (w.area && w.bar && w.voltar && w.imprimir) w.form = form;
+  return w;
+}
+
+HWND FindChild(HWND parent, const std::wstring& className, const std::wstring& caption) {
+  for (HWND child : ChildWindows(parent))
+    if (ClassName(child) == className && WindowText(child) == caption) return child;
+  return nullptr;
+}
+
+namespace {
+const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+
+DWORD ReadLogPixels() {
+  DWORD value = 96, size = sizeof(value);
+  RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", RRF_RT_REG_DWORD, nullptr, &value, &size);
+  return value;
+}
+
+void WriteLogPixels(DWORD dpi) {
+  RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", REG_DWORD, &dpi, sizeof(dpi));
+}
+}  // namespace
+
+LogPixelsOverride::LogPixelsOverride(DWORD dpi) : old_(ReadLogPixels()) { WriteLogPixels(dpi); }
+LogPixelsOverride::~LogPixelsOverride() { WriteLogPixels(old_); }
+
+bool MakeForeground(HWND window) {
+  return WaitUntil([&] {
+    if (GetForegroundWindow() == window) return true;
+    SetForegroundWindow(window);
+    return false;
+  }, 5000, 50);
+}
+
+HWND FocusOf(HWND form) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  DWORD thread = GetWindowThreadProcessId(form, nullptr);
+  return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+namespace {
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN)
+    in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+  return in;
+}
+}  // namespace
+
+void PressKey(WORD vk, bool shift, bool ctrl) {
+  std::vector<INPUT> inputs;
+  if (shift) inputs.push_back(KeyInput(VK_SHIFT, false));
+  if (ctrl) inputs.push_back(KeyInput(VK_CONTROL, false));
+  inputs.push_back(KeyInput(vk, false));
+  inputs.push_back(KeyInput(vk, true));
+  if (ctrl) inputs.push_back(KeyInput(VK_CONTROL, true));
+  if (shift) inputs.push_back(KeyInput(VK_SHIFT, true));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void ClickCentre(HWND window, int clicks) {
+  RECT r;
+  GetWindowRect(window, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  std::vector<INPUT> inputs;
+  for (int i = 0; i < clicks; ++i) {
+    for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+      INPUT in{};
+      in.type = INPUT_MOUSE;
+      in.mi.dwFlags = flag;
+      inputs.push_back(in);
+    }
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace harness

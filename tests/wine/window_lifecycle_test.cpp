@@ -1,0 +1,54 @@
+// The window shown a second time, and the end of the user's session.
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+#include "harness/startup_helpers.h"
+#include "harness/window_helpers.h"
+
+using namespace harness;
+
+namespace {
+
+const std::pair<std::wstring, std::wstring> kTextEngine{L"STANDIN_CEF_ENGINE", L"text"};
+
+// Hidden and shown again, the window runs its show handler again, which asks
+// for no second browser.
+TEST(WindowLifecycle, SecondShowCreatesNoSecondBrowser) {
+  Trace trace;
+  MainWindow w = StartMainWindow({.args = L"about:blank", .env = {trace.Env(), kTextEngine}});
+  ASSERT_TRUE(w.form);
+  ASSERT_TRUE(trace.WaitFor("after_created"));
+  HWND browser = GetWindow(w.area, GW_CHILD);
+  ASSERT_TRUE(browser);
+
+  ShowWindow(w.form, SW_HIDE);
+  ShowWindow(w.form, SW_SHOW);  // handled by the program's thread before it returns
+  DWORD_PTR ignored;
+  SendMessageTimeoutW(w.form, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+  EXPECT_TRUE(IsWindowVisible(w.form));
+  EXPECT_EQ(trace.Events("create_browser").size(), 1u);
+  EXPECT_EQ(trace.Events("after_created").size(), 1u);
+  EXPECT_EQ(GetWindow(w.area, GW_CHILD), browser);
+  CloseAsUser(w.form);
+  EXPECT_EQ(w.app->WaitExit(), 0);
+}
+
+// The program never objects to the end of the session, and when it really
+// ends, stops at once: the runtime is not shut down.
+TEST(WindowLifecycle, LogOffEndsTheProcessWithoutRuntimeShutdown) {
+  Trace trace;
+  MainWindow w = StartMainWindow({.args = L"about:blank", .env = {trace.Env(), kTextEngine}});
+  ASSERT_TRUE(w.form);
+  ASSERT_TRUE(trace.WaitFor("after_created"));
+  HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");
+  ASSERT_TRUE(hidden);
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(hidden, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+  EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+  EXPECT_TRUE(w.app->Running()) << "asking alone ends nothing";
+  SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer);
+  EXPECT_EQ(w.app->WaitExit(), 0);
+  EXPECT_TRUE(trace.Events("shutdown").empty());
+}
+
+}  // namespace
