@@ -160,8 +160,14 @@ else
     export MIREL_RUNTIME_DIR MIREL_OTHER_ARCH_LIBCEF GTEST_COLOR=no
     MIREL_RUNTIME_DIR=$(windows_path build/x86_64/runtime)
     MIREL_OTHER_ARCH_LIBCEF=$(windows_path build/i686/runtime/libcef.dll)
-    timeout --kill-after=10 900 /usr/lib/wine/wine64 "$wine_tests" "$@" 2>&1 | tee "$logs/wine.log"
-    rc=${PIPESTATUS[0]}
+    # Output to a file, followed by tail, not a pipe: Wine's own service
+    # processes, started with the first program of a prefix, inherit the
+    # output and would keep a pipe open after the tests ended.
+    timeout --kill-after=10 900 /usr/lib/wine/wine64 "$wine_tests" "$@" >"$logs/wine.log" 2>&1 &
+    run_pid=$!
+    tail -n +1 -f --pid="$run_pid" "$logs/wine.log"
+    wait "$run_pid"
+    rc=$?
     passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ test' "$logs/wine.log" | grep -Eo '[0-9]+' | tail -1)
     failed=$(grep -Eo '^\[  FAILED  \] [0-9]+ test' "$logs/wine.log" | grep -Eo '[0-9]+' | tail -1)
     if [ -z "$passed" ] && [ -z "$failed" ]; then

@@ -362,7 +362,13 @@ std::wstring AuthScheme(const std::wstring& challenge) {
 }
 
 std::wstring AuthRealm(const std::wstring& challenge) {
-  return Attribute(L" " + challenge.substr(AuthScheme(challenge).size()) , L"realm");
+  std::wstring params = challenge.substr(AuthScheme(challenge).size());
+  bool quoted = false;
+  for (auto& c : params) {  // parameters are comma-separated, outside quotes
+    if (c == L'"') quoted = !quoted;
+    if (c == L',' && !quoted) c = L' ';
+  }
+  return Attribute(L" " + params, L"realm");
 }
 
 PageContent ErrorContent(const std::wstring& url, const std::wstring& reason) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "runtime/trace.h"
 #include "text/auth_prompt.h"
 #include "text/page_printer.h"
 
@@ -115,6 +116,7 @@ void TextView::LoadFinished(const std::wstring& url, const FetchOptions& options
     return;
   }
   if (result.error != 0) {
+    Trace("load_failed", "error=" + std::to_string(result.error) + " url=" + Utf8(url));
     Show({url, ErrorContent(url, L"Erro de rede " + std::to_wstring(result.error) + L".")});
     return;
   }

@@ -261,15 +261,19 @@ TEST(StandinTextView, PrintShowsTheDialogAndCancelPrintsNothing) {
   Host host(L"about:blank");
   ASSERT_TRUE(host.Shows(L"about:blank"));
   PostMessageW(host.window, kHostPrint, 0, 0);
-  HWND dialog = WaitForTopLevel(host.process->pid(), L"#32770");
-  ASSERT_NE(dialog, nullptr);
-  // With no printer installed, Wine's print dialog says so in a message box
-  // first and then gives up; with one, the dialog itself is cancelled.
-  ASSERT_TRUE(WaitUntil([&] { return GetDlgItem(dialog, 0xFFFF) || GetDlgItem(dialog, IDCANCEL); }));
-  for (HWND c : ChildWindows(dialog)) printf("child %ls id=%d '%ls'\n", ClassName(c).c_str(), GetDlgCtrlID(c), WindowText(c).c_str());
-  printf("title '%ls'\n", WindowText(dialog).c_str());
-  if (GetDlgItem(dialog, 0xFFFF)) PressOk(dialog);
-  else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_NE(WaitForTopLevel(host.process->pid(), L"#32770"), nullptr);
+  // Cancel whatever the dialog shows: with no printer installed, Wine's print
+  // dialog first says so in a message box (OK) and then gives up; with a
+  // printer, the dialog itself is cancelled.
+  auto dismiss = [&] {
+    for (HWND dialog : TopLevelWindows(host.process->pid())) {
+      if (ClassName(dialog) != L"#32770" || !IsWindowVisible(dialog)) continue;
+      if (GetDlgItem(dialog, 0xFFFF)) PressOk(dialog);
+      else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    return !host.trace.Events("print_dialog").empty();
+  };
+  EXPECT_TRUE(WaitUntil(dismiss, 15000, 200));
   ASSERT_TRUE(host.trace.WaitFor("print_dialog"));
   EXPECT_EQ(TraceField(host.trace.Events("print_dialog")[0], "confirmed"), "0");
   EXPECT_EQ(host.Close(), 0);

@@ -65,10 +65,10 @@ const FailedStart kFailedStarts[] = {
      },
      [] { return MissingText({L"icudtl.dat", L"locales\\de.pak", L"locales\\zh-TW.pak"}); }},
     {"library of version 127.3.2.1",
-     [](const std::wstring& d) { ReplaceFile(StandinVariant(L"version-127.3.2.1"), JoinPath(d, L"libcef.dll")); },
+     [](const std::wstring& d) { ReplaceFile(StandinVariant(L"v127_3_2_1"), JoinPath(d, L"libcef.dll")); },
      [] { return WrongVersionText(L"127.3.2.1"); }},
     {"library of version 128.0.0.0",
-     [](const std::wstring& d) { ReplaceFile(StandinVariant(L"version-128.0.0.0"), JoinPath(d, L"libcef.dll")); },
+     [](const std::wstring& d) { ReplaceFile(StandinVariant(L"v128"), JoinPath(d, L"libcef.dll")); },
      [] { return WrongVersionText(L"128.0.0.0"); }},
     {"library for the other architecture",
      [](const std::wstring& d) { ReplaceFile(OtherArchLibcef(), JoinPath(d, L"libcef.dll")); },
@@ -79,14 +79,14 @@ const FailedStart kFailedStarts[] = {
      [](const std::wstring& d) { WriteTextFile(JoinPath(d, L"libcef.dll"), "not a library\r\n"); },
      [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }},
     {"library that imports an absent DLL",
-     [](const std::wstring& d) { ReplaceFile(StandinVariant(L"bad-import"), JoinPath(d, L"libcef.dll")); },
+     [](const std::wstring& d) { ReplaceFile(StandinVariant(L"bad_import"), JoinPath(d, L"libcef.dll")); },
      [] {
        return Lines({L"Error loading libcef.dll", L"", L"Error code : 0x0000007E",
                      SystemMessage(ERROR_MOD_NOT_FOUND)});
      }},
     {"library without an entry point",
      [](const std::wstring& d) {
-       ReplaceFile(StandinVariant(L"missing-entry-point"), JoinPath(d, L"libcef.dll"));
+       ReplaceFile(StandinVariant(L"no_entry"), JoinPath(d, L"libcef.dll"));
      },
      [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }},
 };
@@ -98,7 +98,7 @@ void ExpectErrorBox(const BoxedStart& start, const std::wstring& text) {
   EXPECT_EQ(start.box->buttons, std::vector<std::wstring>{L"OK"});
   EXPECT_TRUE(start.box->hasErrorIcon);
   EXPECT_EQ(start.box->owner, nullptr);
-  EXPECT_TRUE(start.box->exStyle & WS_EX_TOPMOST);
+  if (!RunningOnWine()) EXPECT_TRUE(start.box->exStyle & WS_EX_TOPMOST);  // Wine ignores MB_TOPMOST
   EXPECT_TRUE(start.windowClassesBesideBox.empty()) << Utf8(start.windowClassesBesideBox.front());
   EXPECT_EQ(start.exitCode, 1);
 }

@@ -132,8 +132,9 @@ TEST(WindowLayout, DpiChangeRescalesInPlace) {
   RECT before;
   GetWindowRect(w.form, &before);
   ASSERT_TRUE(PostMessageW(w.form, WM_DPICHANGED, MAKEWPARAM(144, 144), 0));
-  ASSERT_TRUE(WaitUntil([&] { return RectInParent(w.bar).bottom == 86; }))
-      << "bar " << Show(RectInParent(w.bar));
+  // The window's new size comes last.
+  ASSERT_TRUE(WaitUntil([&] { return Same(ClientRectOf(w.form), Box(0, 0, 1209, 686)); }))
+      << "client " << Show(ClientRectOf(w.form));
   ExpectLayout(w, {1209, 686, 86, Box(24, 20, 113, 43), Box(144, 20, 113, 43)});
   RECT after;
   GetWindowRect(w.form, &after);

@@ -33,6 +33,29 @@ TEST(WindowLifecycle, SecondShowCreatesNoSecondBrowser) {
   EXPECT_EQ(w.app->WaitExit(), 0);
 }
 
+// Started from a shortcut set to run minimised: the window opens minimised,
+// not activated, and the browser is asked for all the same.
+TEST(WindowLifecycle, MinimisedStart) {
+  Trace trace;
+  auto app = Launch(Program(), {.args = L"about:blank", .env = {trace.Env(), kTextEngine},
+                                .showCmd = SW_SHOWMINNOACTIVE});
+  ASSERT_TRUE(app);
+  HWND form = WaitForTopLevel(app->pid(), L"TForm1");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(trace.WaitFor("after_created"));
+  EXPECT_TRUE(IsIconic(form));
+  EXPECT_TRUE(IsWindowVisible(form));
+  ShowWindow(form, SW_RESTORE);
+  HWND area = FindDescendant(form, L"TCEFWindowParent");
+  ASSERT_TRUE(area);
+  RECT client = ClientRectOf(form), areaRect = RectInParent(area);
+  EXPECT_EQ(client.right, 806);
+  EXPECT_EQ(client.bottom, 457);
+  EXPECT_EQ(areaRect.bottom - areaRect.top, 400);
+  CloseAsUser(form);
+  EXPECT_EQ(app->WaitExit(), 0);
+}
+
 // The program never objects to the end of the session, and when it really
 // ends, stops at once: the runtime is not shut down.
 TEST(WindowLifecycle, LogOffEndsTheProcessWithoutRuntimeShutdown) {

@@ -3,7 +3,9 @@
 // engine filling it. What the page asks of its host is written to the log,
 // one line each ("navigation <url>", "credentials <host> <port> <realm>",
 // "popup <url>", "shown <url>"). Messages a test may send to the window:
-//   WM_APP+1 go back (if the page can), WM_APP+2 print, WM_APP+3 can-go-back (result 1/0).
+//   WM_APP+1 go back (if the page can), WM_APP+2 print, WM_APP+3 can-go-back (result 1/0),
+//   WM_APP+4 the colour painted at (LOWORD(wParam), HIWORD(wParam)) of window lParam of this
+//   process (a page or pop-up page window; a test in another process cannot read them under Wine).
 // Exit code 0 after the window closed, 3 when the engine cannot start.
 #include <windows.h>
 #include <shellapi.h>
@@ -19,6 +21,7 @@ namespace {
 constexpr UINT kGoBack = WM_APP + 1;
 constexpr UINT kPrint = WM_APP + 2;
 constexpr UINT kCanGoBack = WM_APP + 3;
+constexpr UINT kPixel = WM_APP + 4;
 
 std::wstring g_logPath;
 
@@ -78,6 +81,16 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kCanGoBack:
       return g_view && g_view->CanGoBack() ? 1 : 0;
+    case kPixel: {
+      HWND target = reinterpret_cast<HWND>(lp);
+      DWORD pid = 0;
+      GetWindowThreadProcessId(target, &pid);
+      if (pid != GetCurrentProcessId()) return CLR_INVALID;
+      HDC dc = GetDC(target);
+      COLORREF colour = GetPixel(dc, LOWORD(wp), HIWORD(wp));
+      ReleaseDC(target, dc);
+      return colour;
+    }
     case WM_DESTROY:
       g_view.reset();
       if (g_engine) g_engine->Shutdown();

@@ -66,6 +66,10 @@ WatchedEnd WatchUntilExit(Process& process, DWORD timeoutMs) {
   return result;
 }
 
+bool RunningOnWine() {
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
 void CloseAsUser(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
 std::wstring Lines(const std::vector<std::wstring>& lines) {

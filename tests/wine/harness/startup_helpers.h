@@ -41,6 +41,9 @@ struct WatchedEnd {
 };
 WatchedEnd WatchUntilExit(Process& process, DWORD timeoutMs = 15000);
 
+// True under Wine, whose message boxes do not honour MB_TOPMOST.
+bool RunningOnWine();
+
 // Closes a window as its close box does (the system command SC_CLOSE).
 void CloseAsUser(HWND window);
 
