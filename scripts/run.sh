@@ -37,7 +37,12 @@ xvfb_pid=""
 app_pid=""
 # shellcheck disable=SC2317  # called by the trap
 cleanup() {
-  [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null && /usr/lib/wine/wineserver64 -k
+  # Our own prefix keeps no Wine server (wine_prefix_ready made it persistent);
+  # in any prefix, a program that did not end is stopped.
+  if [ "$WINEPREFIX" = "$root/build/wineprefix" ] ||
+    { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }; then
+    /usr/lib/wine/wineserver64 -k 2>/dev/null
+  fi
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   true

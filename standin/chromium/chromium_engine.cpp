@@ -73,15 +73,14 @@ std::unique_ptr<PageView> ChromiumEngine::CreateView(HWND parent, const RECT& bo
     std::lock_guard<std::mutex> lock(dispatcherLock_);
     if (!dispatcher_) dispatcher_ = std::make_unique<UiDispatcher>();
   }
-  auto created = client_->Call("Target.createTarget", {{"url", "about:blank"}});
+  // A window of its own per page: headless Chromium throttles a background
+  // tab (no frames, no animation), and every view of ours is on show.
+  auto created =
+      client_->Call("Target.createTarget", {{"url", "about:blank"}, {"newWindow", true}});
   if (!created) return nullptr;
   std::unique_ptr<ChromiumPage> page =
       OpenPage(created->value("targetId", ""), parent, bounds, style, host);
   if (!page) return nullptr;
-  if (!initialTargetId_.empty()) {
-    client_->Send("Target.closeTarget", {{"targetId", initialTargetId_}});
-    initialTargetId_.clear();
-  }
   page->Navigate(url);
   return page;
 }
@@ -102,6 +101,14 @@ std::unique_ptr<ChromiumPage> ChromiumEngine::OpenPage(const std::string& target
   }
   if (!page->Open(parent, bounds, style)) return nullptr;
   return page;
+}
+
+void ChromiumEngine::OnFirstPageLoaded() {
+  // Closed only now: closing it while our first page navigates has been seen
+  // to upset Chromium.
+  if (initialTargetId_.empty()) return;
+  client_->Send("Target.closeTarget", {{"targetId", initialTargetId_}});
+  initialTargetId_.clear();
 }
 
 void ChromiumEngine::ForgetPage(ChromiumPage* page) {
@@ -136,7 +143,8 @@ void ChromiumEngine::OnEvent(const std::string& method, const Json& params,
     return;
   }
   if (method != "Fetch.requestPaused" && method != "Fetch.authRequired" &&
-      method != "Inspector.targetCrashed")
+      method != "Inspector.targetCrashed" && method != "Page.frameNavigated" &&
+      method != "Page.loadEventFired")
     return;
   PostToUi([this, method, params, sessionId] {
     ChromiumPage* page = nullptr;

@@ -45,6 +45,8 @@ class ChromiumEngine : public PageEngine {
   std::unique_ptr<ChromiumPage> OpenPage(const std::string& targetId, HWND parent,
                                          const RECT& bounds, DWORD style, PageHost* host);
   void ForgetPage(ChromiumPage* page);
+  // UI thread: a page of ours has loaded; the page Chromium opened by itself can go.
+  void OnFirstPageLoaded();
   void ClosePopup(PopupWindow* popup);
   // Chromium's own resident memory figure is read by the benchmark.
   ChromiumProcess* Process() { return process_.get(); }

@@ -100,6 +100,7 @@ bool ChromiumPage::HandleInput(UINT msg, WPARAM wp, LPARAM lp) {
   };
   switch (msg) {
     case WM_MOUSEMOVE:
+      if (!pageCommitted_) return true;
       SendMouse("mouseMoved", x, y, pressedButton_, 0);
       ProbeCursor(x, y);
       return true;

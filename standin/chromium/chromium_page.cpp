@@ -58,7 +58,6 @@ bool ChromiumPage::Open(HWND parent, const RECT& bounds, DWORD style) {
     // One wake-up at a time; the UI thread takes whatever is newest then.
     if (!framePosted_.exchange(true)) PostMessageW(window, kFrameReady, 0, 0);
   });
-  Send("Page.enable");
   // Every document request pauses for the embedder's say, and credential
   // requests come to us instead of a prompt.
   Send("Fetch.enable", {{"patterns", Json::array({{{"urlPattern", "*"},
@@ -68,7 +67,9 @@ bool ChromiumPage::Open(HWND parent, const RECT& bounds, DWORD style) {
   // The page behaves as focused whatever the headless window thinks.
   Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
   ApplyViewport();
-  return true;
+  // Chromium's renderer has been seen to crash when the first navigation
+  // starts while this set-up is still being applied: wait for it.
+  return engine_->Client().Call("Page.enable", Json::object(), sessionId_, 15000).has_value();
 }
 
 void ChromiumPage::Send(const std::string& method, Json params) {
@@ -105,9 +106,16 @@ std::optional<Json> ChromiumPage::History() {
   return engine_->Client().Call("Page.getNavigationHistory", Json::object(), sessionId_, 5000);
 }
 
+// The page starts as the blank page it was created with; that entry is not
+// one the user can go back to.
+static int FirstRealEntry(const Json& entries) {
+  return entries.is_array() && !entries.empty() && entries[0].value("url", "") == "about:blank" ? 1
+                                                                                                : 0;
+}
+
 bool ChromiumPage::CanGoBack() {
   auto history = History();
-  return history && history->value("currentIndex", 0) > 0;
+  return history && history->value("currentIndex", 0) > FirstRealEntry((*history)["entries"]);
 }
 
 void ChromiumPage::GoBack() {
@@ -115,7 +123,7 @@ void ChromiumPage::GoBack() {
   if (!history) return;
   int index = history->value("currentIndex", 0);
   const Json& entries = (*history)["entries"];
-  if (index <= 0 || !entries.is_array() || index > static_cast<int>(entries.size())) return;
+  if (index <= FirstRealEntry(entries) || index > static_cast<int>(entries.size())) return;
   Send("Page.navigateToHistoryEntry", {{"entryId", entries[index - 1].value("id", 0)}});
 }
 
@@ -188,6 +196,9 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params) {
     OnRequestPaused(params);
   } else if (method == "Fetch.authRequired") {
     OnAuthRequired(params);
+  } else if (method == "Page.frameNavigated" || method == "Page.loadEventFired") {
+    pageCommitted_ = true;
+    if (method == "Page.loadEventFired") engine_->OnFirstPageLoaded();
   } else if (method == "Inspector.targetCrashed") {
     ShowFailure(L"The page's renderer ended unexpectedly.");
   }

@@ -42,6 +42,8 @@ class ChromiumPage : public PageView {
 
   const std::string& TargetId() const { return targetId_; }
   const std::string& SessionId() const { return sessionId_; }
+  // A pop-up's page is under way before we attach to it.
+  void MarkCommitted() { pageCommitted_ = true; }
   PageHost* Host() const { return host_; }
 
   // Reading thread: a frame of the screencast (acknowledged at once so the
@@ -104,6 +106,10 @@ class ChromiumPage : public PageView {
   std::thread capturer_;
   std::wstring failure_;
   std::string lastUrl_, lastTitle_;
+  // Chromium's renderer can crash when the mouse moves over the page (or its
+  // cursor is asked for) while the first navigation leaves the initial empty
+  // document: mouse moves wait until a page has committed.
+  bool pageCommitted_ = false;
   // Input state
   int clickCount_ = 0;
   const char* pressedButton_ = "none";

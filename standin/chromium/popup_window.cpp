@@ -31,6 +31,7 @@ PopupWindow::PopupWindow(ChromiumEngine* engine, const std::string& targetId,
                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP,
                             this);
   if (!page_) return;
+  page_->MarkCommitted();
   ShowWindow(frame_, SW_SHOWNORMAL);
   SetFocus(page_->Window());
 }

@@ -105,7 +105,8 @@ int CEF_RUNTIME_CALL cef_browser_host_create_browser(const cef_window_info_t* wi
   if (client) request.client = *client;
   request.printingDisabled = settings && settings->printing_disabled;
   bool accepted = Running() && IsWindow(request.parent) &&
-                  ui::Post([request] { browsers::Create(request); });
+                  ui::PostAfter([request] { browsers::Create(request); },
+                                EnvInt(L"STANDIN_CEF_CREATE_DELAY_MS", 0));
   Trace("create_browser", "ret=" + std::string(accepted ? "1" : "0") +
                               " parent=" + Hex(reinterpret_cast<UINT_PTR>(request.parent)) +
                               " bounds=" + RectText(request.bounds) + " style=" + Hex(request.style) +

@@ -3,6 +3,7 @@
 #include <ole2.h>
 
 #include <atomic>
+#include <map>
 
 #include "engine/modal_dialogs.h"
 #include "engine/page_engine.h"
@@ -17,6 +18,7 @@ constexpr UINT WM_RUN_TASK = WM_APP + 1;    // lParam: std::function<void()>* (d
 constexpr UINT WM_CALL_TASK = WM_APP + 2;   // lParam: const std::function<void()>* (caller's)
 constexpr UINT WM_STOP = WM_APP + 3;        // lParam: std::function<void()>* (deleted here)
 constexpr UINT_PTR kReadyTimer = 1;
+constexpr UINT_PTR kFirstDelayedTimer = 2;  // delayed tasks: one timer each
 
 std::atomic<bool> g_running{false};
 std::atomic<DWORD> g_threadId{0};
@@ -26,6 +28,8 @@ std::unique_ptr<PageEngine> g_engine;
 std::function<void()> g_onReady;
 int g_readyDelayMs = 0;
 HANDLE g_started = nullptr;
+std::map<UINT_PTR, std::function<void()>> g_delayed;  // UI thread only
+UINT_PTR g_nextDelayedTimer = kFirstDelayedTimer;
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -41,6 +45,9 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (wp == kReadyTimer) {
         KillTimer(hwnd, kReadyTimer);
         if (g_onReady) g_onReady();
+      } else if (auto task = g_delayed.extract(wp)) {
+        KillTimer(hwnd, wp);
+        task.mapped()();
       }
       return 0;
     case WM_STOP: {
@@ -57,6 +64,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (g_engine) g_engine->Shutdown();
       g_engine.reset();
       KillTimer(hwnd, kReadyTimer);
+      g_delayed.clear();  // what was still waiting never runs
       DestroyWindow(hwnd);
       g_window = nullptr;
       PostQuitMessage(0);
@@ -138,6 +146,15 @@ bool Post(std::function<void()> task) {
   if (PostMessageW(g_window, WM_RUN_TASK, 0, reinterpret_cast<LPARAM>(owned))) return true;
   delete owned;
   return false;
+}
+
+bool PostAfter(std::function<void()> task, int delayMs) {
+  if (delayMs <= 0) return Post(std::move(task));
+  return Post([task = std::move(task), delayMs]() mutable {
+    const UINT_PTR timer = g_nextDelayedTimer++;
+    g_delayed[timer] = std::move(task);
+    SetTimer(g_window, timer, static_cast<UINT>(delayMs), nullptr);
+  });
 }
 
 bool Call(const std::function<void()>& task) {

@@ -25,6 +25,9 @@ bool Running();            // started and not stopping
 bool OnUiThread();
 // Runs task on the UI thread later; false if the thread does not take it.
 bool Post(std::function<void()> task);
+// Runs task on the UI thread once delayMs have passed (Post when <= 0); the
+// thread keeps serving messages meanwhile.
+bool PostAfter(std::function<void()> task, int delayMs);
 // Runs task on the UI thread and waits for it (directly when already there).
 bool Call(const std::function<void()>& task);
 

@@ -199,8 +199,9 @@ TEST_F(ChromiumEngine, APopUpGetsAWindowOfItsOwn) {
   HWND popup = WaitForTopLevel(host->pid(), L"StandinChromiumPopup", 20000);
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(WaitForLog("popup "));
-  HWND popupView = FindDescendant(popup, L"StandinChromiumPage");
-  ASSERT_NE(popupView, nullptr);
+  HWND popupView = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (popupView = FindDescendant(popup, L"StandinChromiumPage")) != nullptr; }));
   EXPECT_TRUE(WaitForColour(popupView, 50, 50, kRed));
   // The host's page keeps no history of the pop-up's.
   EXPECT_EQ(SendMessageW(window, kCanGoBack, 0, 0), 0);

@@ -58,10 +58,12 @@ TEST(StartupBrowser, OneBrowserForTheAddressWhenTheRuntimeIsReadyEarlyOrLate) {
 }
 
 // The window grows to maximised after the request was made; once the runtime
-// reports the browser, it is sized to the whole area all the same.
+// reports the browser, it is sized to the whole area all the same. The runtime
+// is made to create the browser window only after the window has grown.
 TEST(StartupBrowser, MaximisedStartGivesTheBrowserTheWholeArea) {
   Trace trace;
-  LaunchOptions maximised = StartWith(L"about:blank", {trace.Env()});
+  LaunchOptions maximised =
+      StartWith(L"about:blank", {trace.Env(), {L"STANDIN_CEF_CREATE_DELAY_MS", L"1000"}});
   maximised.showCmd = SW_SHOWMAXIMIZED;
   auto app = Launch(Program(), maximised);
   ASSERT_TRUE(app);

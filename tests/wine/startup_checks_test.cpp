@@ -98,7 +98,9 @@ void ExpectErrorBox(const BoxedStart& start, const std::wstring& text) {
   EXPECT_EQ(start.box->buttons, std::vector<std::wstring>{L"OK"});
   EXPECT_TRUE(start.box->hasErrorIcon);
   EXPECT_EQ(start.box->owner, nullptr);
-  if (!RunningOnWine()) EXPECT_TRUE(start.box->exStyle & WS_EX_TOPMOST);  // Wine ignores MB_TOPMOST
+  if (!RunningOnWine()) {  // Wine ignores MB_TOPMOST
+    EXPECT_TRUE(start.box->exStyle & WS_EX_TOPMOST);
+  }
   EXPECT_TRUE(start.windowClassesBesideBox.empty()) << Utf8(start.windowClassesBesideBox.front());
   EXPECT_EQ(start.exitCode, 1);
 }

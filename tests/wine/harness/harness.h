@@ -145,9 +145,11 @@ struct HttpResponse {
   std::string contentType = "text/html; charset=utf-8";
   std::string body;
   std::vector<std::string> headers;  // extra "Name: value" lines
+  DWORD delayMs = 0;  // the answer comes this long after the request (sooner if the server stops)
 };
 
-// Serves fixed responses on 127.0.0.1 at a free port from a thread of its own.
+// Serves fixed responses on 127.0.0.1 at a free port, each client on a thread
+// of its own (a delayed answer holds up no other).
 class HttpServer {
  public:
   HttpServer();

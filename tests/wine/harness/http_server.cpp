@@ -1,9 +1,11 @@
-// A small web server for the tests: fixed responses on 127.0.0.1, one thread.
+// A small web server for the tests: fixed responses on 127.0.0.1, a thread
+// per client.
 #include <winsock2.h>
 
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "harness/harness.h"
 
@@ -15,14 +17,21 @@ struct HttpServer::Impl {
   mutable std::mutex lock;
   std::map<std::string, HttpResponse> routes;
   std::map<std::string, int> hits;
+  std::vector<std::thread> clients;             // under lock
+  HANDLE stopping = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // cuts delays short
 
   void Serve() {
     for (;;) {
       SOCKET client = accept(listener, nullptr, nullptr);
       if (client == INVALID_SOCKET) return;  // closed: the server stops
-      Answer(client);
-      shutdown(client, SD_SEND);
-      closesocket(client);
+      DWORD idleMs = 10000;  // a connection that never asks anything cannot hold the server's end
+      setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&idleMs), sizeof idleMs);
+      std::lock_guard<std::mutex> guard(lock);
+      clients.emplace_back([this, client] {
+        Answer(client);
+        shutdown(client, SD_SEND);
+        closesocket(client);
+      });
     }
   }
 
@@ -44,6 +53,7 @@ struct HttpServer::Impl {
       auto route = routes.find(path);
       if (route != routes.end()) response = route->second;
     }
+    if (response.delayMs) WaitForSingleObject(stopping, response.delayMs);
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
                        (response.status == 200 ? "OK" : "Status") + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
@@ -72,8 +82,11 @@ HttpServer::HttpServer() : impl_(new Impl) {
 }
 
 HttpServer::~HttpServer() {
+  SetEvent(impl_->stopping);
   closesocket(impl_->listener);
   impl_->thread.join();
+  for (std::thread& client : impl_->clients) client.join();
+  CloseHandle(impl_->stopping);
   delete impl_;
   WSACleanup();
 }

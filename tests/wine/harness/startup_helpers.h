@@ -41,6 +41,15 @@ struct WatchedEnd {
 };
 WatchedEnd WatchUntilExit(Process& process, DWORD timeoutMs = 15000);
 
+// Runs program as its debugger would, collecting what it writes to the
+// debugger output; a message box it shows is confirmed with OK.
+struct DebuggedRun {
+  std::vector<std::string> debugOutput;  // one entry per OutputDebugString call
+  bool showedBox = false;
+  int exitCode = -1;
+};
+DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& args, const EnvVars& env);
+
 // True under Wine, whose message boxes do not honour MB_TOPMOST.
 bool RunningOnWine();
 

@@ -95,7 +95,7 @@ def in_rect(rect, x, y):
     return x0 <= x < x1 and y0 <= y < y1
 
 
-def colour_at(size, sheet, rects, x, y):
+def colour_at(sheet, rects, x, y):
     """The colour of one sample point, or None where the icon is transparent."""
     if not sheet.inside(x, y):
         return None
@@ -137,7 +137,7 @@ def render(size):
             covered = 0
             for oy in offsets:
                 for ox in offsets:
-                    c = colour_at(size, sheet, rects, px + ox, py + oy)
+                    c = colour_at(sheet, rects, px + ox, py + oy)
                     if c is not None:
                         covered += 1
                         acc[0] += c[0]

@@ -1,0 +1,204 @@
+// "Voltar" and "Imprimir" clicked with the mouse on real pages of a local
+// server, read from the stand-in's text view (window text = address on show,
+// Static 2 = title, Statics 1000+ = links) and its trace.
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+#include "harness/startup_helpers.h"
+#include "harness/window_helpers.h"
+
+using namespace harness;
+
+namespace {
+
+constexpr int kTitleId = 2, kFirstLinkId = 1000;
+
+const char kFirstPage[] =
+    "<title>Inicio</title><p>Relat\xC3\xB3rios do m\xC3\xAAs</p><a href=\"/dois\">Segunda</a>";
+const char kSecondPage[] =
+    "<title>Segunda</title><p>Detalhe</p><a href=\"/janela\" target=\"_blank\">Janela</a>";
+const char kPopupPage[] = "<title>Janela nova</title><a href=\"/janela2\">Adiante</a>";
+const char kPopupNextPage[] = "<title>Janela adiante</title><p>Fim</p>";
+
+// A text view (the main window's browser or a pop-up's).
+struct View {
+  HWND hwnd = nullptr;
+  std::wstring Url() const { return WindowText(hwnd); }
+  std::wstring Title() const { return WindowText(GetDlgItem(hwnd, kTitleId)); }
+  HWND Link(int index) const { return GetDlgItem(hwnd, kFirstLinkId + index); }
+  // Waits until the view shows url: the page has been loaded and drawn.
+  bool Shows(const std::wstring& url) const {
+    return hwnd && WaitUntil([&] { return Url() == url; });
+  }
+};
+
+// The program on the first page of a local server, with the browser created.
+struct App {
+  HttpServer server;
+  Trace trace;
+  MainWindow w;
+  View main;
+
+  explicit App(EnvVars extraEnv = {}) {
+    server.Page("/", kFirstPage);
+    server.Page("/dois", kSecondPage);
+    server.Page("/janela", kPopupPage);
+    server.Page("/janela2", kPopupNextPage);
+    extraEnv.push_back(trace.Env());
+    w = StartMainWindow(StartWith(server.Url("/"), extraEnv));
+  }
+  // The browser's view, once it shows the first page.
+  bool Ready() {
+    if (!w.form) return false;
+    WaitUntil([&] { return (main.hwnd = FindDescendant(w.area, L"StandinTextView")) != nullptr; });
+    return main.Shows(server.Url("/"));
+  }
+  std::string BrowserId() const {
+    auto created = trace.Events("after_created");
+    return created.empty() ? "" : TraceField(created[0], "id");
+  }
+  bool NoMessageBox() const { return FindTopLevel(w.app->pid(), L"#32770") == nullptr; }
+  // A real click on a window of the program, with its top-level window in front.
+  void Click(HWND window) {
+    EXPECT_TRUE(MakeForeground(GetAncestor(window, GA_ROOT)));
+    ClickCentre(window);
+  }
+  int Close() {
+    CloseAsUser(w.form);
+    return w.app->WaitExit();
+  }
+};
+
+// After a link followed inside the window, "Voltar" shows the page before;
+// on the first page it asks, finds no earlier page and leaves everything as it is.
+TEST(CommandsBack, ReturnsToThePageBeforeAndDoesNothingOnTheFirst) {
+  App app;
+  ASSERT_TRUE(app.Ready());
+  app.Click(app.main.Link(0));
+  ASSERT_TRUE(app.main.Shows(app.server.Url("/dois")));
+  EXPECT_EQ(app.main.Title(), L"Segunda");
+
+  app.Click(app.w.voltar);
+  ASSERT_TRUE(app.main.Shows(app.server.Url("/")));
+  EXPECT_EQ(app.main.Title(), L"Inicio");
+  ASSERT_EQ(app.trace.Events("go_back").size(), 1u);
+  EXPECT_EQ(TraceField(app.trace.Events("go_back")[0], "id"), app.BrowserId());
+
+  app.Click(app.w.voltar);
+  ASSERT_TRUE(app.trace.WaitFor("can_go_back", 2));
+  EXPECT_EQ(TraceField(app.trace.Events("can_go_back")[1], "ret"), "0");
+  EXPECT_EQ(app.trace.Events("go_back").size(), 1u);
+  EXPECT_EQ(app.main.Url(), app.server.Url("/"));
+  EXPECT_EQ(app.main.Title(), L"Inicio");
+  EXPECT_TRUE(IsWindowEnabled(app.w.voltar));
+  EXPECT_TRUE(app.NoMessageBox());
+  EXPECT_EQ(app.Close(), 0);
+}
+
+// "Imprimir" opens the runtime's print dialog for the main window; cancelled,
+// it prints nothing and the program goes on. With no printer installed, Wine's
+// dialog only says so in a message box: the trace still shows the request
+// reaching the runtime's print dialog, and nothing printed.
+TEST(CommandsPrint, OpensThePrintDialogAndCancelPrintsNothing) {
+  App app;
+  ASSERT_TRUE(app.Ready());
+  app.Click(app.w.imprimir);
+  ASSERT_TRUE(app.trace.WaitFor("print"));
+  EXPECT_EQ(TraceField(app.trace.Events("print")[0], "id"), app.BrowserId());
+
+  HWND dialog = WaitForTopLevel(app.w.app->pid(), L"#32770");
+  ASSERT_TRUE(dialog) << "no print dialog";
+  if (GetDlgItem(dialog, 0xFFFF)) {  // Wine's "no printer" message box
+    PressOk(dialog);
+  } else {
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), app.w.form);
+    EXPECT_FALSE(IsWindowEnabled(app.w.form)) << "the dialog is modal to the main window";
+    ASSERT_TRUE(MakeForeground(dialog));
+    PressKey(VK_ESCAPE);
+  }
+  ASSERT_TRUE(app.trace.WaitFor("print_dialog"));
+  EXPECT_EQ(TraceField(app.trace.Events("print_dialog")[0], "confirmed"), "0");
+  EXPECT_TRUE(WaitUntil([&] { return app.NoMessageBox(); }));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(app.w.form) != FALSE; }));
+  EXPECT_EQ(app.trace.Events("print").size(), 1u);
+  EXPECT_EQ(app.main.Url(), app.server.Url("/"));
+  EXPECT_EQ(app.Close(), 0);
+}
+
+// A page opens a pop-up, which goes a page further in its own window: the
+// commands still act on the main window's page only. "Voltar" on the main
+// window's first page leaves the pop-up (which could go back) where it is.
+TEST(CommandsPopup, CommandsActOnTheMainWindowNeverOnThePopup) {
+  App app;
+  ASSERT_TRUE(app.Ready());
+  app.Click(app.main.Link(0));
+  ASSERT_TRUE(app.main.Shows(app.server.Url("/dois")));
+  app.Click(app.main.Link(0));
+  HWND popup = WaitForTopLevel(app.w.app->pid(), L"StandinPopup");
+  ASSERT_TRUE(popup);
+  View popupView{FindDescendant(popup, L"StandinTextView")};
+  ASSERT_TRUE(popupView.Shows(app.server.Url("/janela")));
+  app.Click(popupView.Link(0));
+  ASSERT_TRUE(popupView.Shows(app.server.Url("/janela2")));
+  EXPECT_EQ(app.main.Url(), app.server.Url("/dois"));
+
+  for (int press = 0; press < 2; ++press) {  // back to the first page, then nothing
+    app.Click(app.w.voltar);
+    ASSERT_TRUE(app.trace.WaitFor("can_go_back", press + 1));
+  }
+  ASSERT_TRUE(app.main.Shows(app.server.Url("/")));
+  for (const std::string& line : app.trace.Events("can_go_back"))
+    EXPECT_EQ(TraceField(line, "id"), app.BrowserId());
+  EXPECT_EQ(app.trace.Events("go_back").size(), 1u);
+  EXPECT_EQ(popupView.Url(), app.server.Url("/janela2"));
+  EXPECT_EQ(WindowText(popup), L"Janela adiante");
+
+  app.Click(app.w.imprimir);
+  ASSERT_TRUE(app.trace.WaitFor("print"));
+  EXPECT_EQ(TraceField(app.trace.Events("print")[0], "id"), app.BrowserId());
+  HWND dialog = WaitForTopLevel(app.w.app->pid(), L"#32770");
+  ASSERT_TRUE(dialog);
+  const bool noPrinterBox = GetDlgItem(dialog, 0xFFFF) != nullptr;
+  if (!noPrinterBox) {
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), app.w.form);
+  }
+  PostMessageW(dialog, WM_COMMAND, noPrinterBox ? IDOK : IDCANCEL, 0);
+  ASSERT_TRUE(app.trace.WaitFor("print_dialog"));
+  EXPECT_EQ(app.trace.Events("after_created").size(), 1u) << "the pop-up is no browser of the program";
+  EXPECT_EQ(app.Close(), 0);
+}
+
+// Before the browser exists (the runtime not ready yet, or ready but still
+// making the browser window), both buttons do nothing: nothing reaches the
+// runtime and nothing is shown.
+TEST(CommandsBeforeBrowser, BothButtonsDoNothing) {
+  struct Case {
+    const char* name;
+    const wchar_t* hook;
+    const char* reached;  // the last trace event before the clicks
+  } cases[] = {
+      {"runtime not ready", L"STANDIN_CEF_READY_DELAY_MS", "initialize"},
+      {"browser being made", L"STANDIN_CEF_CREATE_DELAY_MS", "create_browser"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App app(EnvVars{{c.hook, L"60000"}});
+    ASSERT_TRUE(app.w.form);
+    ASSERT_TRUE(app.trace.WaitFor(c.reached));
+    app.Click(app.w.imprimir);
+    app.Click(app.w.voltar);
+    // Input is handled in order: once Tab has moved the focus on from
+    // "Voltar", both clicks have been handled.
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(app.w.form) == app.w.voltar; }));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(app.w.form) == app.w.imprimir; }));
+    EXPECT_TRUE(app.trace.Events("after_created").empty()) << "the browser came too soon for this test";
+    for (const char* event : {"can_go_back", "go_back", "print", "print_dialog"})
+      EXPECT_TRUE(app.trace.Events(event).empty()) << event;
+    EXPECT_TRUE(app.NoMessageBox());
+    EXPECT_TRUE(IsWindowEnabled(app.w.voltar) && IsWindowEnabled(app.w.imprimir));
+    EXPECT_EQ(app.Close(), 0);
+  }
+}
+
+}  // namespace

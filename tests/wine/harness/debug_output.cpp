@@ -1,0 +1,90 @@
+// Running the program under a debugger of our own to read its debugger output.
+#include <gtest/gtest.h>
+
+#include "harness/startup_helpers.h"
+
+namespace harness {
+namespace {
+
+// The environment of a child is ours: set the variables for the launch only.
+class ScopedEnv {
+ public:
+  explicit ScopedEnv(const EnvVars& vars) {
+    for (const auto& [name, value] : vars) {
+      wchar_t old[4096];
+      const DWORD n = GetEnvironmentVariableW(name.c_str(), old, 4096);
+      saved_.push_back({name, n ? std::optional<std::wstring>(old) : std::nullopt});
+      SetEnvironmentVariableW(name.c_str(), value.c_str());
+    }
+  }
+  ~ScopedEnv() {
+    for (const auto& [name, value] : saved_) SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
+  }
+
+ private:
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> saved_;
+};
+
+std::string ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info) {
+  std::string text(info.nDebugStringLength, '\0');
+  SIZE_T read = 0;
+  ReadProcessMemory(process, info.lpDebugStringData, text.data(), text.size(), &read);
+  text.resize(read);
+  while (!text.empty() && (text.back() == '\0' || text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& args, const EnvVars& env) {
+  DebuggedRun run;
+  std::wstring commandLine = L"\"" + program + L"\" " + args;
+  const std::wstring folder = program.substr(0, program.find_last_of(L"\\/"));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  {
+    ScopedEnv scoped(env);
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DEBUG_ONLY_THIS_PROCESS,
+                        nullptr, folder.c_str(), &startup, &info)) {
+      ADD_FAILURE() << "cannot start " << Utf8(commandLine) << " under a debugger: " << GetLastError();
+      return run;
+    }
+  }
+  CloseHandle(info.hThread);
+  const DWORD start = GetTickCount();
+  for (bool running = true; running && GetTickCount() - start < 20000;) {
+    DEBUG_EVENT event{};
+    if (!WaitForDebugEvent(&event, 50)) {
+      if (HWND box = FindTopLevel(info.dwProcessId, L"#32770"); box && IsWindowVisible(box)) {
+        run.showedBox = true;
+        PressOk(box);
+      }
+      continue;
+    }
+    DWORD status = DBG_CONTINUE;
+    if (event.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT)
+      run.debugOutput.push_back(ReadDebugString(info.hProcess, event.u.DebugString));
+    else if (event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT && event.u.Exception.dwFirstChance &&
+             event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+      status = DBG_EXCEPTION_NOT_HANDLED;  // the program's own handlers see it first
+    else if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT)
+      CloseHandle(event.u.CreateProcessInfo.hFile);
+    else if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT)
+      CloseHandle(event.u.LoadDll.hFile);
+    else if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT)
+      running = false;
+    ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
+  }
+  if (WaitForSingleObject(info.hProcess, 5000) == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    GetExitCodeProcess(info.hProcess, &code);
+    run.exitCode = static_cast<int>(code);
+  } else {
+    TerminateProcess(info.hProcess, 99);
+  }
+  CloseHandle(info.hProcess);
+  return run;
+}
+
+}  // namespace harness
