@@ -65,7 +65,7 @@ free_display() {
 start_display() {
   local n
   n=$(free_display) || { echo "no free X display"; return 1; }
-  Xvfb ":$n" -noreset -screen 0 1600x1000x24 >"$logs/xvfb.log" 2>&1 &
+  Xvfb ":$n" -noreset -screen 0 2000x1300x24 >"$logs/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; echo "display :$n"; return 0; }

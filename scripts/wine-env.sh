@@ -39,7 +39,7 @@ wine_prefix_ready() {
 xvfb_start() {
   local n=${1:-91}
   if ! [ -e "/tmp/.X11-unix/X$n" ]; then
-    Xvfb ":$n" -noreset -screen 0 1600x1000x24 >/dev/null 2>&1 &
+    Xvfb ":$n" -noreset -screen 0 2000x1300x24 >/dev/null 2>&1 &
     MIREL_XVFB_PID=$!
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi

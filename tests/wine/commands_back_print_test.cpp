@@ -32,6 +32,37 @@ struct View {
   }
 };
 
+// The common print dialog opened by the runtime, and Wine's "no printer
+// installed" message box that it shows first when there is no printer.
+struct PrintDialog {
+  HWND dialog = nullptr;
+  HWND noPrinterBox = nullptr;
+};
+
+constexpr int kPrinterNameCombo = 1139;  // the dialog's printer list
+
+// Waits until the print dialog of pid is on screen, or hidden behind its box.
+PrintDialog WaitForPrintDialog(DWORD pid) {
+  PrintDialog found;
+  WaitUntil([&] {
+    found = {};
+    for (HWND window : TopLevelWindows(pid)) {
+      if (ClassName(window) != L"#32770") continue;
+      if (GetDlgItem(window, kPrinterNameCombo)) found.dialog = window;
+      else if (GetDlgItem(window, 0xFFFF) && IsWindowVisible(window)) found.noPrinterBox = window;
+    }
+    return found.dialog && (IsWindowVisible(found.dialog) || found.noPrinterBox);
+  });
+  return found;
+}
+
+// Cancels the dialog as the user would (Escape), or confirms the box (Enter).
+void Dismiss(const PrintDialog& print) {
+  HWND front = print.noPrinterBox ? print.noPrinterBox : print.dialog;
+  EXPECT_TRUE(MakeForeground(front));
+  PressKey(print.noPrinterBox ? VK_RETURN : VK_ESCAPE);
+}
+
 // The program on the first page of a local server, with the browser created.
 struct App {
   HttpServer server;
@@ -106,16 +137,11 @@ TEST(CommandsPrint, OpensThePrintDialogAndCancelPrintsNothing) {
   ASSERT_TRUE(app.trace.WaitFor("print"));
   EXPECT_EQ(TraceField(app.trace.Events("print")[0], "id"), app.BrowserId());
 
-  HWND dialog = WaitForTopLevel(app.w.app->pid(), L"#32770");
-  ASSERT_TRUE(dialog) << "no print dialog";
-  if (GetDlgItem(dialog, 0xFFFF)) {  // Wine's "no printer" message box
-    PressOk(dialog);
-  } else {
-    EXPECT_EQ(GetWindow(dialog, GW_OWNER), app.w.form);
-    EXPECT_FALSE(IsWindowEnabled(app.w.form)) << "the dialog is modal to the main window";
-    ASSERT_TRUE(MakeForeground(dialog));
-    PressKey(VK_ESCAPE);
-  }
+  const PrintDialog print = WaitForPrintDialog(app.w.app->pid());
+  ASSERT_TRUE(print.dialog) << "no print dialog";
+  EXPECT_EQ(GetWindow(print.dialog, GW_OWNER), app.w.form);
+  EXPECT_FALSE(IsWindowEnabled(app.w.form)) << "the dialog is modal to the main window";
+  Dismiss(print);
   ASSERT_TRUE(app.trace.WaitFor("print_dialog"));
   EXPECT_EQ(TraceField(app.trace.Events("print_dialog")[0], "confirmed"), "0");
   EXPECT_TRUE(WaitUntil([&] { return app.NoMessageBox(); }));
@@ -136,7 +162,8 @@ TEST(CommandsPopup, CommandsActOnTheMainWindowNeverOnThePopup) {
   app.Click(app.main.Link(0));
   HWND popup = WaitForTopLevel(app.w.app->pid(), L"StandinPopup");
   ASSERT_TRUE(popup);
-  View popupView{FindDescendant(popup, L"StandinTextView")};
+  View popupView;
+  ASSERT_TRUE(WaitUntil([&] { return (popupView.hwnd = FindDescendant(popup, L"StandinTextView")) != nullptr; }));
   ASSERT_TRUE(popupView.Shows(app.server.Url("/janela")));
   app.Click(popupView.Link(0));
   ASSERT_TRUE(popupView.Shows(app.server.Url("/janela2")));
@@ -156,13 +183,10 @@ TEST(CommandsPopup, CommandsActOnTheMainWindowNeverOnThePopup) {
   app.Click(app.w.imprimir);
   ASSERT_TRUE(app.trace.WaitFor("print"));
   EXPECT_EQ(TraceField(app.trace.Events("print")[0], "id"), app.BrowserId());
-  HWND dialog = WaitForTopLevel(app.w.app->pid(), L"#32770");
-  ASSERT_TRUE(dialog);
-  const bool noPrinterBox = GetDlgItem(dialog, 0xFFFF) != nullptr;
-  if (!noPrinterBox) {
-    EXPECT_EQ(GetWindow(dialog, GW_OWNER), app.w.form);
-  }
-  PostMessageW(dialog, WM_COMMAND, noPrinterBox ? IDOK : IDCANCEL, 0);
+  const PrintDialog print = WaitForPrintDialog(app.w.app->pid());
+  ASSERT_TRUE(print.dialog) << "no print dialog";
+  EXPECT_EQ(GetWindow(print.dialog, GW_OWNER), app.w.form) << "not the pop-up's";
+  Dismiss(print);
   ASSERT_TRUE(app.trace.WaitFor("print_dialog"));
   EXPECT_EQ(app.trace.Events("after_created").size(), 1u) << "the pop-up is no browser of the program";
   EXPECT_EQ(app.Close(), 0);

@@ -56,7 +56,7 @@ struct FailedStart {
 };
 
 const FailedStart kFailedStarts[] = {
-    {"locales folder missing", [](const std::wstring& d) { DeleteTree(JoinPath(d, L"locales")); },
+    {"locales folder missing", [](const std::wstring& d) { RemoveTree(JoinPath(d, L"locales")); },
      [] { return MissingText(LocaleFiles()); }},
     {"some files missing",
      [](const std::wstring& d) {

@@ -30,7 +30,7 @@ bool HasSwitchNamed(const std::vector<std::string>& args, const std::string& nam
 // the runtime returned.
 TEST(StartupRoles, HelperHandsItselfToTheRuntimeWithoutChecksOrWindows) {
   ScratchRuntime runtime;
-  DeleteTree(runtime.File(L"locales"));
+  RemoveTree(runtime.File(L"locales"));
   Trace trace;
   auto helper = Launch(runtime.Program(), StartWith(L"--TyPe=whatever", {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"7"}}));
   ASSERT_TRUE(helper);

@@ -28,6 +28,8 @@ std::wstring OtherArchLibcef();
 std::wstring StandinVariant(const std::wstring& name);
 std::wstring JoinPath(const std::wstring& a, const std::wstring& b);
 bool FileExists(const std::wstring& path);
+// Deletes a folder with everything in it.
+void RemoveTree(const std::wstring& dir);
 
 // A fresh empty folder under %TEMP%, removed with everything in it.
 class ScratchDir {

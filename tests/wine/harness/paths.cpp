@@ -37,6 +37,8 @@ void CopyTree(const std::wstring& from, const std::wstring& to) {
   FindClose(search);
 }
 
+}  // namespace
+
 void RemoveTree(const std::wstring& dir) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(JoinPath(dir, L"*").c_str(), &found);
@@ -56,8 +58,6 @@ void RemoveTree(const std::wstring& dir) {
   }
   RemoveDirectoryW(dir.c_str());
 }
-
-}  // namespace
 
 std::wstring JoinPath(const std::wstring& a, const std::wstring& b) {
   if (a.empty()) return b;

@@ -64,9 +64,21 @@ std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions
     startup.wShowWindow = static_cast<WORD>(options.showCmd);
   }
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_UNICODE_ENVIRONMENT, env.data(), cwd.c_str(), &startup, &info)) {
-    ADD_FAILURE() << "cannot start " << Utf8(commandLine) << ": error " << GetLastError();
+  // Wine now and then fails a start with ERROR_INTERNAL_ERROR while it is busy
+  // starting or ending other processes; a second try succeeds.
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                       CREATE_UNICODE_ENVIRONMENT, env.data(), cwd.c_str(), &startup, &info)) {
+      error = 0;
+      break;
+    }
+    error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR) break;
+    Sleep(200);
+  }
+  if (error != 0) {
+    ADD_FAILURE() << "cannot start " << Utf8(commandLine) << ": error " << error;
     return nullptr;
   }
   CloseHandle(info.hThread);

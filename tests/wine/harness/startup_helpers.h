@@ -62,7 +62,6 @@ std::wstring SystemMessage(DWORD code);                      // FormatMessageW, 
 
 void ReplaceFile(const std::wstring& source, const std::wstring& target);
 void WriteTextFile(const std::wstring& path, const std::string& content);
-void DeleteTree(const std::wstring& dir);
 
 // While it lives, Wine reports the given Windows version ("win7") to
 // Mirel_Relatorios.exe only (HKCU\Software\Wine\AppDefaults\<exe>\Version).
