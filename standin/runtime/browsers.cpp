@@ -209,11 +209,11 @@ void Print(int id) {
   browser->view_->Print();
 }
 
+// Renderers are told to end, not waited for: each also watches our process, so
+// none outlives us, and waiting would make the close pay for a renderer still
+// starting up (a whole process start and end under Wine).
 void EndRenderers() {
   for (HANDLE event : g_rendererEvents) SetEvent(event);
-  if (!g_renderers.empty())
-    WaitForMultipleObjects(static_cast<DWORD>(std::min<size_t>(g_renderers.size(), MAXIMUM_WAIT_OBJECTS)),
-                           g_renderers.data(), TRUE, 5000);
   for (HANDLE h : g_renderers) CloseHandle(h);
   for (HANDLE h : g_rendererEvents) CloseHandle(h);
   g_renderers.clear();

@@ -38,7 +38,7 @@ bool CanGoBack(int id);
 void GoBack(int id);
 void Print(int id);
 
-// Every renderer started ends (the runtime tells them; bounded wait).
+// Tells every renderer started to end; returns without waiting for them.
 void EndRenderers();
 
 }  // namespace standin::browsers

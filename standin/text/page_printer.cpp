@@ -10,8 +10,14 @@
 namespace standin {
 namespace {
 
+// Non-zero from WM_INITDIALOG lets the dialog put the keyboard focus on its
+// first control, as the dialog without a hook does; zero would leave the
+// dialog with no focus, so that the first keys pressed in it are lost.
 UINT_PTR CALLBACK PrintHook(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) ModalDialogOpened(dialog);
+  if (msg == WM_INITDIALOG) {
+    ModalDialogOpened(dialog);
+    return TRUE;
+  }
   if (msg == WM_DESTROY) ModalDialogClosed(dialog);
   return 0;
 }
