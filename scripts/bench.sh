@@ -29,13 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for n in $(seq 90 130); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -noreset -screen 0 1600x1000x24 >"$logs/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
+xvfb_start_free "$logs/xvfb.log" || exit 1
 
 wine_prefix_ready
 /usr/lib/wine/wineserver64 -p 2>/dev/null || true  # keep it warm between starts

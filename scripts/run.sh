@@ -85,13 +85,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 # No display: a private Xvfb, a screenshot, then close the program.
-for n in $(seq 90 130); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -noreset -screen 0 1600x1000x24 >"$logs/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
+xvfb_start_free "$logs/xvfb.log" || exit 1
 echo "run: no display; running in Xvfb on $DISPLAY (engine: $STANDIN_CEF_ENGINE)"
 
 /usr/lib/wine/wine64 "$exe" "${args[@]}" >"$logs/program.log" 2>&1 &

@@ -53,29 +53,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A display number no one uses, from :90 up (each engineer has a fixed one lower down).
-free_display() {
-  local n
-  for n in $(seq 90 130); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { echo "$n"; return 0; }
-  done
-  return 1
-}
-
-start_display() {
-  local n
-  n=$(free_display) || { echo "no free X display"; return 1; }
-  Xvfb ":$n" -noreset -screen 0 2000x1300x24 >"$logs/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; echo "display :$n"; return 0; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "Xvfb did not start on :$n (see $logs/xvfb.log)"
-  return 1
-}
-
 # A PDF printer for Wine (CUPS with cups-pdf), for the print tests. Without CUPS
 # the tests find no printer; that is theirs to report.
 printer_ready() {
@@ -155,7 +132,7 @@ else
   our_prefix=$WINEPREFIX
   /usr/lib/wine/wineserver64 -k 2>/dev/null || true  # a server left by an earlier run
   rm -rf "$WINEPREFIX"
-  if start_display && { echo "fresh Wine prefix $WINEPREFIX"; wine_prefix_ready; }; then
+  if xvfb_start_free "$logs/xvfb.log" && { echo "display $DISPLAY"; echo "fresh Wine prefix $WINEPREFIX"; wine_prefix_ready; }; then
     printer_ready
     export MIREL_RUNTIME_DIR MIREL_OTHER_ARCH_LIBCEF GTEST_COLOR=no
     MIREL_RUNTIME_DIR=$(windows_path build/x86_64/runtime)

@@ -2,6 +2,8 @@
 # when asked for, a private Xvfb display.
 #   wine_prefix_ready            creates/updates $WINEPREFIX with the settings below
 #   xvfb_start [display]         starts Xvfb on :N (default :91), exports DISPLAY
+#   xvfb_start_free [log]        starts Xvfb on the first free display from :90,
+#                                exports DISPLAY, sets xvfb_pid
 #   xvfb_stop
 #   wine64 ...                   runs a Windows program
 MIREL_ROOT=${MIREL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -44,6 +46,22 @@ xvfb_start() {
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   fi
   export DISPLAY=":$n"
+}
+
+xvfb_start_free() {
+  local log=${1:-/dev/null} n
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -noreset -screen 0 2000x1300x24 >"$log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; return 0; }
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "Xvfb did not start on :$n (see $log)"
+  return 1
 }
 
 xvfb_stop() {

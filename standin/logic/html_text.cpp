@@ -214,6 +214,8 @@ PageContent HtmlToContent(const std::wstring& html) {
       }
     } else if (IsBlockTag(name)) {
       text.Break();
+    } else if (name == L"td" || name == L"th") {
+      text.Add(L" ");  // cells of a row stay apart on its line
     }
   }
   if (inLink) {

@@ -35,6 +35,12 @@ TEST(StandinHtmlText, BrokenMarkupStillGivesItsWords) {
   EXPECT_EQ(HtmlToContent(L"<p>x<script>never closed").text, L"x");
 }
 
+TEST(StandinHtmlText, TableRowsAreLinesWithTheirCellsApart) {
+  PageContent page = HtmlToContent(
+      L"<table><tr><th>Trimestre</th><th>Total</th></tr><tr><td>1\u00ba</td><td>96,00</td></tr></table>");
+  EXPECT_EQ(page.text, L"Trimestre Total\n1\u00ba 96,00");
+}
+
 TEST(StandinHtmlText, LinksResolveAgainstThePage) {
   const std::wstring base = L"http://intranet/mirel_rel/dir/page.html?q=1#top";
   struct Case {
