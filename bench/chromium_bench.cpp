@@ -1,7 +1,9 @@
 // How much our window adds to Chromium: each figure of the Chromium engine
 // beside Chromium's own figure for the same page, measured in the same run.
 //   first paint:   Page.navigate to the first frame of the page painted in our
-//                  window, against Chromium's own navigate-to-load time
+//                  window, against Chromium's own navigate-to-load time, and
+//                  Chromium's own first screencast frame of the page (how much
+//                  of the wait is Chromium's painting, how much ours)
 //   click to next: a click in our window to the next page painted, against
 //                  Chromium's own navigate-to-load time of that page
 //   frame rate:    frames painted per second on an animated page, against the
@@ -127,7 +129,12 @@ class RawPage {
         endpoint.port, endpoint.browserPath,
         [this](const std::string& method, const Json& params, const std::string&) {
           if (method == "Page.loadEventFired") loads_++;
-          (void)params;
+          if (method == "Page.frameNavigated") committed_ = true;
+          if (method == "Page.screencastFrame") {
+            if (committed_) framesAfterCommit_++;
+            client_->Send("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}},
+                          session_);
+          }
         },
         nullptr);
     auto target = client_->Call("Target.createTarget", {{"url", "about:blank"}, {"newWindow", true}});
@@ -144,6 +151,20 @@ class RawPage {
     client_->Send("Page.navigate", {{"url", url}}, session_);
     while (loads_ == before && NowMs() - t0 < 20000) Sleep(1);
     return NowMs() - t0;
+  }
+  // Navigate to the first screencast frame of the new page received (not
+  // decoded), in ms: how soon Chromium itself has a picture of the page.
+  double FirstFrameTime(const std::string& url) {
+    client_->Call("Page.startScreencast", {{"format", "jpeg"}, {"quality", 85}}, session_);
+    Sleep(300);  // the frames of the page before
+    committed_ = false;
+    int before = framesAfterCommit_;
+    double t0 = NowMs();
+    client_->Send("Page.navigate", {{"url", url}}, session_);
+    while (framesAfterCommit_ == before && NowMs() - t0 < 20000) Sleep(1);
+    double elapsed = NowMs() - t0;
+    client_->Call("Page.stopScreencast", Json::object(), session_);
+    return elapsed;
   }
   // Animation frames Chromium runs per second on the page on show.
   double AnimationFps(double seconds) {
@@ -163,6 +184,8 @@ class RawPage {
   std::unique_ptr<DevToolsClient> client_;
   std::string targetId_, session_;
   std::atomic<int> loads_{0};
+  std::atomic<bool> committed_{false};
+  std::atomic<int> framesAfterCommit_{0};
 };
 
 // Chromium's processes started for us (their command lines name our folder):
@@ -244,8 +267,12 @@ int Measure(const std::vector<std::string>& flags, bool full) {
     PumpUntil([] { return false; }, 4000);
     double fps = (page->FramesPainted() - before) * 1000.0 / (NowMs() - t0);
     double skipped = (page->FramesSkipped() - skippedBefore) * 1000.0 / (NowMs() - t0);
+    // Off the animation first: its colours pass through those waited for below.
+    std::string white = server.Url("/ffffff");
+    view->Navigate(std::wstring(white.begin(), white.end()));
+    if (!PumpUntil([&] { return Near(painted, RGB(255, 255, 255)); }, 15000)) ++failures;
     RawPage raw(engine->Process()->Endpoint());
-    std::vector<double> ours, theirs, click, theirsClick;
+    std::vector<double> ours, theirs, theirsFrame, click, theirsClick;
     const char* colours[] = {"ff0000", "0000ff"};
     for (int i = 0; i < 6; ++i) {
       std::string colour = colours[i % 2];
@@ -256,6 +283,7 @@ int Measure(const std::vector<std::string>& flags, bool full) {
       if (!PumpUntil([&] { return Near(painted, want); }, 15000)) ++failures;
       ours.push_back(paintedAt - t0);
       theirs.push_back(raw.LoadTime(server.Url("/" + colour)));
+      theirsFrame.push_back(raw.FirstFrameTime(server.Url(std::string("/") + colours[(i + 1) % 2])));
       // A click on the page's link (it fills the page) to the next page painted.
       double t1 = NowMs();
       PostMessageW(page->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
@@ -267,6 +295,8 @@ int Measure(const std::vector<std::string>& flags, bool full) {
     double firstPaint = Median(ours), load = Median(theirs);
     std::printf("first paint      ours %7.1f ms   Chromium load %7.1f ms   ratio %.2f (target <= 1.3)\n",
                 firstPaint, load, firstPaint / load);
+    std::printf("                 Chromium's own first frame of the page %7.1f ms (ratio to its load %.2f)\n",
+                Median(theirsFrame), Median(theirsFrame) / load);
     std::printf("click to next    ours %7.1f ms   Chromium load %7.1f ms   ratio %.2f\n", Median(click),
                 Median(theirsClick), Median(click) / Median(theirsClick));
 

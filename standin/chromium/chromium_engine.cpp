@@ -100,6 +100,8 @@ std::unique_ptr<ChromiumPage> ChromiumEngine::OpenPage(const std::string& target
     pagesBySession_[page->SessionId()] = page.get();
   }
   if (!page->Open(parent, bounds, style)) return nullptr;
+  // A pop-up's page may have loaded before we listened to it.
+  RefreshTargetInfo(targetId);
   return page;
 }
 
@@ -109,6 +111,19 @@ void ChromiumEngine::OnFirstPageLoaded() {
   if (initialTargetId_.empty()) return;
   client_->Send("Target.closeTarget", {{"targetId", initialTargetId_}});
   initialTargetId_.clear();
+}
+
+void ChromiumEngine::RefreshTargetInfo(const std::string& targetId) {
+  client_->Send("Target.getTargetInfo", {{"targetId", targetId}}, {},
+                [this](const Json& result, const Json* error) {
+                  if (error || !result.contains("targetInfo")) return;
+                  const Json& info = result["targetInfo"];
+                  std::string id = info.value("targetId", ""), url = info.value("url", ""),
+                              title = info.value("title", "");
+                  PostToUi([this, id, url, title] {
+                    if (ChromiumPage* page = PageByTarget(id)) page->OnTargetInfo(url, title);
+                  });
+                });
 }
 
 void ChromiumEngine::ForgetPage(ChromiumPage* page) {

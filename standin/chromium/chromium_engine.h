@@ -47,6 +47,9 @@ class ChromiumEngine : public PageEngine {
   void ForgetPage(ChromiumPage* page);
   // UI thread: a page of ours has loaded; the page Chromium opened by itself can go.
   void OnFirstPageLoaded();
+  // Asks for the target's address and title again (Chromium does not report
+  // a title that the page's document sets) and hands them to its page.
+  void RefreshTargetInfo(const std::string& targetId);
   void ClosePopup(PopupWindow* popup);
   // Chromium's own resident memory figure is read by the benchmark.
   ChromiumProcess* Process() { return process_.get(); }

@@ -13,6 +13,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"StandinChromiumPage";
 constexpr UINT kFrameReady = WM_APP + 0x101;
+constexpr int kJpegQuality = 85;
 
 void RegisterPageClass() {
   static bool registered = false;
@@ -54,10 +55,17 @@ bool ChromiumPage::Open(HWND parent, const RECT& bounds, DWORD style) {
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WndProc));
 
   HWND window = window_;
-  decoder_ = std::make_unique<FrameDecoder>([this, window] {
-    // One wake-up at a time; the UI thread takes whatever is newest then.
-    if (!framePosted_.exchange(true)) PostMessageW(window, kFrameReady, 0, 0);
-  });
+  decoder_ = std::make_unique<FrameDecoder>(
+      [this, window] {
+        // One wake-up at a time; the UI thread takes whatever is newest then.
+        if (!framePosted_.exchange(true)) PostMessageW(window, kFrameReady, 0, 0);
+      },
+      [this](int screencastFrame) {
+        // Chromium sends the next screencast frame once this one is acknowledged.
+        if (screencastFrame)
+          engine_->Client().Send("Page.screencastFrameAck", {{"sessionId", screencastFrame}},
+                                 sessionId_);
+      });
   // Every document request pauses for the embedder's say, and credential
   // requests come to us instead of a prompt.
   Send("Fetch.enable", {{"patterns", Json::array({{{"urlPattern", "*"},
@@ -92,7 +100,7 @@ void ChromiumPage::ApplyViewport() {
                                               {"mobile", false}});
   Send("Page.stopScreencast");
   if (v.scale == 1.0) Send("Page.startScreencast", {{"format", "jpeg"},
-                                {"quality", 85},
+                                {"quality", kJpegQuality},
                                 {"maxWidth", rc.right > 0 ? rc.right : 1},
                                 {"maxHeight", rc.bottom > 0 ? rc.bottom : 1},
                                 {"everyNthFrame", 1}});
@@ -128,15 +136,17 @@ void ChromiumPage::GoBack() {
 }
 
 void ChromiumPage::Print() {
-  PrintPageWithDialog(window_, engine_->Client(), sessionId_);
+  PrintPageWithDialog(window_, engine_->Client(), sessionId_,
+                      Wide(lastTitle_.empty() ? lastUrl_ : lastTitle_));
 }
 
 void ChromiumPage::OnScreencastFrame(const Json& params) {
-  engine_->Client().Send("Page.screencastFrameAck", {{"sessionId", params.value("sessionId", 0)}},
-                         sessionId_);
+  int frameNumber = params.value("sessionId", 0);
   auto data = params.find("data");
-  if (data != params.end() && data->is_string() && decoder_)
-    decoder_->Submit(data->get<std::string>());
+  if (data != params.end() && data->is_string() && decoder_ && frameNumber)
+    decoder_->Submit(data->get<std::string>(), frameNumber);
+  else
+    engine_->Client().Send("Page.screencastFrameAck", {{"sessionId", frameNumber}}, sessionId_);
 }
 
 void ChromiumPage::CaptureLoop() {
@@ -157,7 +167,7 @@ void ChromiumPage::CaptureLoop() {
       pageChanged_ = false;
     }
     auto shot = engine_->Client().Call("Page.captureScreenshot",
-                                       {{"format", "jpeg"}, {"quality", 85},
+                                       {{"format", "jpeg"}, {"quality", kJpegQuality},
                                         {"optimizeForSpeed", true}},
                                        sessionId_, 3000);
     if (engine_->Client().Closed()) return;
@@ -198,7 +208,10 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params) {
     OnAuthRequired(params);
   } else if (method == "Page.frameNavigated" || method == "Page.loadEventFired") {
     pageCommitted_ = true;
-    if (method == "Page.loadEventFired") engine_->OnFirstPageLoaded();
+    if (method == "Page.loadEventFired") {
+      engine_->OnFirstPageLoaded();
+      engine_->RefreshTargetInfo(targetId_);
+    }
   } else if (method == "Inspector.targetCrashed") {
     ShowFailure(L"The page's renderer ended unexpectedly.");
   }

@@ -46,8 +46,8 @@ class ChromiumPage : public PageView {
   void MarkCommitted() { pageCommitted_ = true; }
   PageHost* Host() const { return host_; }
 
-  // Reading thread: a frame of the screencast (acknowledged at once so the
-  // next one comes while this one is decoded).
+  // Reading thread: a frame of the screencast, acknowledged once its decoding
+  // starts (or it is dropped) so the next one is made meanwhile.
   void OnScreencastFrame(const Json& params);
   // UI thread: the page's other events.
   void OnEvent(const std::string& method, const Json& params);

@@ -1,7 +1,5 @@
 #include "chromium/chromium_print.h"
 
-#include <commdlg.h>
-
 #include <vector>
 
 #include "chromium/devtools_client.h"
@@ -9,6 +7,7 @@
 #include "chromium/logic/base64.h"
 #include "chromium/logic/page_geometry.h"
 #include "chromium/text.h"
+#include "engine/print_dialog.h"
 
 namespace standin::chromium {
 
@@ -84,7 +83,8 @@ bool CaptureSheet(DevToolsClient& client, const std::string& sessionId, const Cs
          DecodeImage(factory, bytes.data(), bytes.size(), frame);
 }
 
-void PrintSheets(HDC dc, DevToolsClient& client, const std::string& sessionId) {
+void PrintSheets(HDC dc, DevToolsClient& client, const std::string& sessionId,
+                 const std::wstring& documentName) {
   auto metrics = client.Call("Page.getLayoutMetrics", Json::object(), sessionId);
   if (!metrics || !metrics->contains("cssContentSize")) return;
   double width = (*metrics)["cssContentSize"].value("width", 0.0);
@@ -104,7 +104,7 @@ void PrintSheets(HDC dc, DevToolsClient& client, const std::string& sessionId) {
   IWICImagingFactory* factory = CreateImagingFactory();
   DOCINFOW doc{};
   doc.cbSize = sizeof doc;
-  doc.lpszDocName = L"Page";
+  doc.lpszDocName = documentName.c_str();
   if (StartDocW(dc, &doc) > 0) {
     Frame frame;
     for (int i = 0; i < plan.pageCount; ++i) {
@@ -133,18 +133,12 @@ void PrintSheets(HDC dc, DevToolsClient& client, const std::string& sessionId) {
 
 }  // namespace
 
-void PrintPageWithDialog(HWND window, DevToolsClient& client, const std::string& sessionId) {
-  PRINTDLGW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = GetAncestor(window, GA_ROOT);
-  dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIESANDCOLLATE;
-  if (!PrintDlgW(&dialog)) return;  // cancelled (or no printer): nothing is printed
-  if (dialog.hDC) {
-    PrintSheets(dialog.hDC, client, sessionId);
-    DeleteDC(dialog.hDC);
-  }
-  if (dialog.hDevMode) GlobalFree(dialog.hDevMode);
-  if (dialog.hDevNames) GlobalFree(dialog.hDevNames);
+void PrintPageWithDialog(HWND window, DevToolsClient& client, const std::string& sessionId,
+                         const std::wstring& documentName) {
+  HDC printer = AskForPrinter(window);
+  if (!printer) return;  // cancelled (or no printer): nothing is printed
+  PrintSheets(printer, client, sessionId, documentName);
+  DeleteDC(printer);
 }
 
 }  // namespace standin::chromium

@@ -182,10 +182,14 @@ bool ChromiumProcess::LaunchUnderWine(const std::vector<std::string>& flags) {
   if (dir.empty()) return false;
   // The shell notes Chromium's process id (for a forced end) and hands over
   // to setpriv, which has the kernel end Chromium when the thread that
-  // started it ends, that is, when our process ends, even by a kill.
+  // started it ends, that is, when our process ends, even by a kill. Run by
+  // root, Chromium would raise its threads' priority above ours and starve
+  // the decoding of its frames: it loses that right (where it can be taken
+  // away), as for any other user.
   std::vector<std::string> args = {
       "/bin/sh", "-c",
       "d=$1; shift; echo $$ > \"$d/launcher.pid\"; "
+      "setpriv --bounding-set -sys_nice true 2>/dev/null && set -- --bounding-set -sys_nice \"$@\"; "
       "exec setpriv --pdeathsig TERM \"$@\" >/dev/null 2>&1 </dev/null",
       "sh", dir, kLinuxChromium};
   args.insert(args.end(), flags.begin(), flags.end());

@@ -51,7 +51,8 @@ bool DecodeImage(IWICImagingFactory* factory, const uint8_t* data, size_t size, 
                                          frame.pixels.data()));
 }
 
-FrameDecoder::FrameDecoder(std::function<void()> onReady) : onReady_(std::move(onReady)) {
+FrameDecoder::FrameDecoder(std::function<void()> onReady, std::function<void(int)> onRelease)
+    : onReady_(std::move(onReady)), onRelease_(std::move(onRelease)) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -64,14 +65,26 @@ FrameDecoder::~FrameDecoder() {
   thread_.join();
 }
 
-void FrameDecoder::Submit(std::string base64) {
+void FrameDecoder::Submit(std::string base64, int token) {
+  int dropped = 0;
+  bool drop = false;
   {
     std::lock_guard<std::mutex> lock(lock_);
-    if (hasPending_) ++skipped_;
+    if (hasPending_) {
+      ++skipped_;
+      drop = true;
+      dropped = pendingToken_;
+    }
     pending_.swap(base64);
+    pendingToken_ = token;
     hasPending_ = true;
   }
   wake_.notify_one();
+  if (drop) Release(dropped);
+}
+
+void FrameDecoder::Release(int token) {
+  if (onRelease_) onRelease_(token);
 }
 
 bool FrameDecoder::TakeLatest(Frame& frame) {
@@ -94,13 +107,16 @@ void FrameDecoder::Run() {
   std::vector<uint8_t> bytes;
   Frame work;
   for (;;) {
+    int token;
     {
       std::unique_lock<std::mutex> lock(lock_);
       wake_.wait(lock, [this] { return stop_ || hasPending_; });
       if (stop_) break;
       base64.swap(pending_);
+      token = pendingToken_;
       hasPending_ = false;
     }
+    Release(token);  // the next frame is made while this one is decoded
     if (!DecodeBase64(base64, bytes) || !DecodeImage(factory, bytes.data(), bytes.size(), work)) continue;
     {
       std::lock_guard<std::mutex> lock(lock_);

@@ -1,6 +1,9 @@
 // Turns the page's encoded frames (JPEG or PNG, base64) into pixels on a
 // thread of its own. Only the newest frame matters: one that arrives while
 // another waits replaces it, so a slow moment never builds a backlog.
+// A frame is released (its sender told it may send the next) when decoding
+// starts or the frame is dropped: the sender then never works on frames that
+// would only be dropped, and leaves the processor to the decoding.
 #pragma once
 
 #include <windows.h>
@@ -31,14 +34,17 @@ bool DecodeImage(IWICImagingFactory* factory, const uint8_t* data, size_t size, 
 
 class FrameDecoder {
  public:
-  // onReady runs on the decoding thread after each frame that TakeLatest can take.
-  explicit FrameDecoder(std::function<void()> onReady);
+  // onReady runs on the decoding thread after each frame that TakeLatest can
+  // take; onRelease(token) on any thread once a submitted frame is taken up
+  // or dropped.
+  explicit FrameDecoder(std::function<void()> onReady,
+                        std::function<void(int)> onRelease = nullptr);
   ~FrameDecoder();
   FrameDecoder(const FrameDecoder&) = delete;
   FrameDecoder& operator=(const FrameDecoder&) = delete;
 
   // Any thread: queues a base64 image, dropping one not decoded yet.
-  void Submit(std::string base64);
+  void Submit(std::string base64, int token = 0);
   // Swaps the newest decoded frame into frame (whose old buffer is reused).
   // False when nothing new came since the last call.
   bool TakeLatest(Frame& frame);
@@ -48,11 +54,15 @@ class FrameDecoder {
  private:
   void Run();
 
+  void Release(int token);
+
   std::function<void()> onReady_;
+  std::function<void(int)> onRelease_;
   mutable std::mutex lock_;
   std::condition_variable wake_;
   std::string pending_;  // base64 waiting for the decoder
   bool hasPending_ = false;
+  int pendingToken_ = 0;
   Frame ready_;          // decoded, waiting for the UI thread
   bool hasReady_ = false;
   uint64_t skipped_ = 0;

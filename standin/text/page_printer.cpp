@@ -1,26 +1,11 @@
 #include "text/page_printer.h"
 
-#include <commdlg.h>
-
 #include <vector>
 
-#include "engine/modal_dialogs.h"
-#include "runtime/trace.h"
+#include "engine/print_dialog.h"
 
 namespace standin {
 namespace {
-
-// Non-zero from WM_INITDIALOG lets the dialog put the keyboard focus on its
-// first control, as the dialog without a hook does; zero would leave the
-// dialog with no focus, so that the first keys pressed in it are lost.
-UINT_PTR CALLBACK PrintHook(HWND dialog, UINT msg, WPARAM, LPARAM) {
-  if (msg == WM_INITDIALOG) {
-    ModalDialogOpened(dialog);
-    return TRUE;
-  }
-  if (msg == WM_DESTROY) ModalDialogClosed(dialog);
-  return 0;
-}
 
 // The page as the paragraphs to print.
 std::vector<std::wstring> Paragraphs(const std::wstring& url, const PageContent& page) {
@@ -75,25 +60,11 @@ void PrintOn(HDC dc, const std::wstring& url, const PageContent& page) {
 }  // namespace
 
 bool PrintPage(HWND owner, const std::wstring& url, const PageContent& page) {
-  PRINTDLGW pd{};
-  pd.lStructSize = sizeof pd;
-  pd.hwndOwner = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
-  pd.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE |
-             PD_ENABLEPRINTHOOK;
-  pd.lpfnPrintHook = PrintHook;
-  pd.nCopies = 1;
-  BOOL confirmed;
-  {
-    ModalScope modal;
-    confirmed = PrintDlgW(&pd);
-  }
-  Trace("print_dialog", "confirmed=" + std::string(confirmed ? "1" : "0") +
-                            " error=" + Hex(confirmed ? 0 : CommDlgExtendedError()));
-  if (confirmed && pd.hDC) PrintOn(pd.hDC, url, page);
-  if (pd.hDC) DeleteDC(pd.hDC);
-  if (pd.hDevMode) GlobalFree(pd.hDevMode);
-  if (pd.hDevNames) GlobalFree(pd.hDevNames);
-  return confirmed && pd.hDC;
+  HDC printer = AskForPrinter(owner);
+  if (!printer) return false;
+  PrintOn(printer, url, page);
+  DeleteDC(printer);
+  return true;
 }
 
 }  // namespace standin

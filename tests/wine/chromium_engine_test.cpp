@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "harness/harness.h"
+#include "harness/window_helpers.h"
 
 using namespace harness;
 
@@ -19,27 +20,6 @@ constexpr UINT kCanGoBack = WM_APP + 3;
 
 std::wstring HostProgram() {
   return JoinPath(BuildDir(), L"tests\\wine\\chromium_host\\chromium_host.exe");
-}
-
-// Chromium's processes (Linux ones, seen through Wine's Z: drive) that were
-// started for the host process hostPid: their user-data folder names it.
-int ChromiumProcessesOf(DWORD hostPid) {
-  std::string mark = "standin-chromium-" + std::to_string(hostPid) + "-";
-  int count = 0;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
-  if (search == INVALID_HANDLE_VALUE) return -1;
-  do {
-    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
-    std::ifstream cmdline(
-        std::filesystem::path(std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\cmdline"),
-        std::ios::binary);
-    std::stringstream text;
-    text << cmdline.rdbuf();
-    if (text.str().find(mark) != std::string::npos) ++count;
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-  return count;
 }
 
 constexpr UINT kPixel = WM_APP + 4;
@@ -69,21 +49,6 @@ bool Near(COLORREF a, COLORREF b) {
   return ::testing::AssertionFailure()
          << "pixel (" << x << "," << y << ") is " << std::hex << Pixel(window, x, y)
          << ", not " << colour << (IsWindow(window) ? "" : " (no window)");
-}
-
-void SendMouse(DWORD flags) {
-  INPUT in{};
-  in.type = INPUT_MOUSE;
-  in.mi.dwFlags = flags;
-  SendInput(1, &in, sizeof in);
-}
-
-void ClickAt(HWND window, int x, int y) {
-  POINT pt{x, y};
-  ClientToScreen(window, &pt);
-  SetCursorPos(pt.x, pt.y);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
-  SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
 void TypeKey(WORD vk) {
@@ -123,6 +88,14 @@ class ChromiumEngine : public ::testing::Test {
     server.Page("/first", kFirstPage);
     server.Page("/second", "<html><body style='background:#20a040'>second page</body></html>");
     server.Page("/popup", "<html><body style='background:#c02020'>pop-up</body></html>");
+    // Stripes one device pixel high at any scale: a canvas whose pixels are the
+    // device's, black on its even rows, from 100 CSS pixels down.
+    server.Page("/stripes",
+                "<html><body style='margin:0;background:#fff'>"
+                "<canvas id=c style='position:absolute;left:0;top:100px;width:100px;height:20px'></canvas>"
+                "<script>const r = devicePixelRatio; c.width = 100 * r; c.height = 20 * r;"
+                "const g = c.getContext('2d'); g.fillStyle = '#000';"
+                "for (let y = 0; y < c.height; y += 2) g.fillRect(0, y, c.width, 1);</script></body></html>");
     server.Route("/private",
                  {401, "text/html; charset=utf-8",
                   "<html><body style='background:#c02020'>refused</body></html>",
@@ -179,6 +152,31 @@ TEST_F(ChromiumEngine, PaintsThePageFollowsAClickedLinkAndGoesBack) {
   ASSERT_TRUE(WaitForColour(view, 400, 100, kYellow));
   EXPECT_TRUE(WaitUntil([&] { return SendMessageW(window, kCanGoBack, 0, 0) == 0; }, 10000));
 }
+
+// Above 96 DPI the page is laid out in CSS pixels and painted at the device's
+// scale: stripes one device pixel high stay apart (a smaller frame stretched to
+// the window would paint them in pairs).
+class ChromiumEngineDpi : public ChromiumEngine, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChromiumEngineDpi, ThePageIsSharpAtTheMonitorsScale) {
+  const int dpi = GetParam();
+  LogPixelsOverride override(dpi);
+  if (!Start("/stripes")) return;
+  const int top = 100 * dpi / 96;
+  auto brightness = [&](int y) { return static_cast<int>(GetGValue(Pixel(view, 40, y))); };
+  auto striped = [&] {
+    for (int k = 0; k < 5; ++k)
+      if (brightness(top + 2 * k + 1) - brightness(top + 2 * k) < 80) return false;
+    return true;
+  };
+  EXPECT_TRUE(WaitUntil(striped, 20000, 50)) << [&] {
+    std::string rows;
+    for (int y = top - 1; y < top + 10; ++y) rows += " " + std::to_string(brightness(y));
+    return "rows from " + std::to_string(top - 1) + ":" + rows;
+  }();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ChromiumEngineDpi, ::testing::Values(96, 144, 192));
 
 TEST_F(ChromiumEngine, KeysTypedIntoATextFieldArriveWithTheirCharacters) {
   if (!Start("/first")) return;

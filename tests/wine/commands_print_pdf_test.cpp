@@ -1,6 +1,7 @@
-// "Imprimir" confirmed with Enter prints the page on the default printer: a
-// CUPS printer that writes each job as a PDF into the folder named by
-// MIREL_PRINT_OUTPUT_DIR (a Linux path; Wine's drive Z: is the Linux root).
+// "Imprimir" confirmed with Enter prints the page on the default printer, with
+// either page engine of the stand-in runtime: a CUPS printer that writes each
+// job as a PDF into the folder named by MIREL_PRINT_OUTPUT_DIR (a Linux path;
+// Wine's drive Z: is the Linux root).
 // The PDF's text is read with poppler's pdftotext, a Linux program that Wine
 // starts like any other.
 #include <gtest/gtest.h>
@@ -115,9 +116,21 @@ std::string CollapseBlanks(const std::string& text) {
   return out;
 }
 
+// Whether the trace shows the page titled title on show.
+bool PageShownWithTitle(const Trace& trace, const std::string& title) {
+  for (const std::string& line : trace.Events("page_shown"))
+    if (TraceField(line, "title") == title) return true;
+  return false;
+}
+
+// The stand-in's two page engines: its text view and Chromium.
+class CommandsPrint : public ::testing::TestWithParam<const wchar_t*> {};
+
 // Confirmed with Enter on the default printer, the dialog prints the page on
 // show: a new PDF appears in the printer's output folder with the page's text.
-TEST(CommandsPrint, ConfirmedPrintsThePageToThePdfPrinter) {
+TEST_P(CommandsPrint, ConfirmedPrintsThePageToThePdfPrinter) {
+  const std::wstring engine = GetParam();
+  if (engine == L"chromium" && !ChromiumInstalled()) GTEST_SKIP() << "Chromium is not installed";
   const std::wstring outputLinux = EnvVar(L"MIREL_PRINT_OUTPUT_DIR");
   if (outputLinux.empty()) GTEST_SKIP() << "MIREL_PRINT_OUTPUT_DIR is not set (no PDF printer set up)";
   wchar_t printer[256];
@@ -131,11 +144,9 @@ TEST(CommandsPrint, ConfirmedPrintsThePageToThePdfPrinter) {
   HttpServer server;
   server.Page("/", "<title>" + token + "</title><p>" + distinctive + "</p>");
   Trace trace;
-  MainWindow w = StartMainWindow(StartWith(server.Url("/"), {trace.Env()}));
+  MainWindow w = StartMainWindow(StartWith(server.Url("/"), {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}));
   ASSERT_TRUE(w.form);
-  HWND view = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (view = FindDescendant(w.area, L"StandinTextView")) != nullptr; }));
-  ASSERT_TRUE(WaitUntil([&] { return WindowText(view) == server.Url("/"); }));
+  ASSERT_TRUE(WaitUntil([&] { return PageShownWithTitle(trace, token); }, 30000)) << "the page is not on show";
 
   ASSERT_TRUE(MakeForeground(w.form));
   ClickCentre(w.imprimir);
@@ -170,5 +181,8 @@ TEST(CommandsPrint, ConfirmedPrintsThePageToThePdfPrinter) {
   CloseAsUser(w.form);
   EXPECT_EQ(w.app->WaitExit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CommandsPrint, ::testing::Values(L"text", L"chromium"),
+                         [](const auto& info) { return Utf8(info.param); });
 
 }  // namespace

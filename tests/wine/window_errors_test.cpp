@@ -25,7 +25,9 @@ void ExpectErrorBox(const Process& app, const std::wstring& text) {
 }
 
 TEST(WindowErrors, HandlerExceptionIsShownAndTheLoopGoesOn) {
-  auto app = Launch(ProbeProgram(), {.args = L"show"});
+  LaunchOptions options;
+  options.args = L"show";
+  auto app = Launch(ProbeProgram(), options);
   ASSERT_TRUE(app);
   // OnShow failed: the box comes, and the window is on screen afterwards.
   ExpectErrorBox(*app, L"Falha ao mostrar");

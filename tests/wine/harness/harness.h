@@ -171,6 +171,14 @@ class HttpServer {
   int port_ = 0;
 };
 
+// ---- the stand-in runtime's Chromium engine ------------------------------------
+
+// Whether Debian's Chromium is installed (the engine then works).
+bool ChromiumInstalled();
+// How many Chromium processes (Linux ones) run for the Windows process pid;
+// -1 if Linux's process list cannot be read.
+int ChromiumProcessesOf(DWORD pid);
+
 // UTF-16 <-> UTF-8
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& text);

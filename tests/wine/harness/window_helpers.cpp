@@ -86,8 +86,14 @@ void PressKey(WORD vk, bool shift, bool ctrl) {
 
 void ClickCentre(HWND window, int clicks) {
   RECT r;
-  GetWindowRect(window, &r);
-  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  GetClientRect(window, &r);
+  ClickAt(window, r.right / 2, r.bottom / 2, clicks);
+}
+
+void ClickAt(HWND window, int x, int y, int clicks) {
+  POINT pt{x, y};
+  ClientToScreen(window, &pt);
+  SetCursorPos(pt.x, pt.y);
   std::vector<INPUT> inputs;
   for (int i = 0; i < clicks; ++i) {
     for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {

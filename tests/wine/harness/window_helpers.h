@@ -44,5 +44,7 @@ HWND FocusOf(HWND form);
 void PressKey(WORD vk, bool shift = false, bool ctrl = false);
 // Left clicks (two for a double-click) at the centre of the window, as real input.
 void ClickCentre(HWND window, int clicks = 1);
+// The same at (x, y) of the window's client area.
+void ClickAt(HWND window, int x, int y, int clicks = 1);
 
 }  // namespace harness
