@@ -61,23 +61,25 @@ bool ChromiumPage::Open(HWND parent, const RECT& bounds, DWORD style) {
         if (!framePosted_.exchange(true)) PostMessageW(window, kFrameReady, 0, 0);
       },
       [this](int screencastFrame) {
-        // Chromium sends the next screencast frame once this one is acknowledged.
-        if (screencastFrame)
-          engine_->Client().Send("Page.screencastFrameAck", {{"sessionId", screencastFrame}},
-                                 sessionId_);
+        if (screencastFrame) AckScreencastFrame(screencastFrame);
       });
+  // Before requests are intercepted: Chromium answers Page.enable on a pop-up
+  // whose first request is paused only once that request goes on, which
+  // needs this (UI) thread.
+  if (!engine_->Client().Call("Page.enable", Json::object(), sessionId_, 15000)) return false;
   // Every document request pauses for the embedder's say, and credential
   // requests come to us instead of a prompt.
   Send("Fetch.enable", {{"patterns", Json::array({{{"urlPattern", "*"},
                                                    {"resourceType", "Document"},
                                                    {"requestStage", "Request"}}})},
                         {"handleAuthRequests", true}});
-  // The page behaves as focused whatever the headless window thinks.
-  Send("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
   ApplyViewport();
-  // Chromium's renderer has been seen to crash when the first navigation
-  // starts while this set-up is still being applied: wait for it.
-  return engine_->Client().Call("Page.enable", Json::object(), sessionId_, 15000).has_value();
+  // The page behaves as focused whatever the headless window thinks. Its
+  // answer comes once the set-up before it is applied: Chromium's renderer has
+  // been seen to crash when the first navigation starts while it still is.
+  return engine_->Client()
+      .Call("Emulation.setFocusEmulationEnabled", {{"enabled", true}}, sessionId_, 15000)
+      .has_value();
 }
 
 void ChromiumPage::Send(const std::string& method, Json params) {
@@ -146,7 +148,12 @@ void ChromiumPage::OnScreencastFrame(const Json& params) {
   if (data != params.end() && data->is_string() && decoder_ && frameNumber)
     decoder_->Submit(data->get<std::string>(), frameNumber);
   else
-    engine_->Client().Send("Page.screencastFrameAck", {{"sessionId", frameNumber}}, sessionId_);
+    AckScreencastFrame(frameNumber);
+}
+
+void ChromiumPage::AckScreencastFrame(int frameNumber) {
+  // Chromium sends the next screencast frame once this one is acknowledged.
+  engine_->Client().Send("Page.screencastFrameAck", {{"sessionId", frameNumber}}, sessionId_);
 }
 
 void ChromiumPage::CaptureLoop() {

@@ -64,6 +64,7 @@ class ChromiumPage : public PageView {
   static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
   void Send(const std::string& method, Json params = Json::object());
+  void AckScreencastFrame(int frameNumber);
   void ApplyViewport();
   void PaintLatestFrame();
   void Paint(HDC dc);

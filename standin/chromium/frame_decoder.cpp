@@ -2,6 +2,8 @@
 
 #include <wincodec.h>
 
+#include <optional>
+
 #include "chromium/logic/base64.h"
 
 namespace standin::chromium {
@@ -66,13 +68,11 @@ FrameDecoder::~FrameDecoder() {
 }
 
 void FrameDecoder::Submit(std::string base64, int token) {
-  int dropped = 0;
-  bool drop = false;
+  std::optional<int> dropped;
   {
     std::lock_guard<std::mutex> lock(lock_);
     if (hasPending_) {
       ++skipped_;
-      drop = true;
       dropped = pendingToken_;
     }
     pending_.swap(base64);
@@ -80,7 +80,7 @@ void FrameDecoder::Submit(std::string base64, int token) {
     hasPending_ = true;
   }
   wake_.notify_one();
-  if (drop) Release(dropped);
+  if (dropped) Release(*dropped);
 }
 
 void FrameDecoder::Release(int token) {
