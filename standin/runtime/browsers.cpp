@@ -72,8 +72,10 @@ class Browser : public PageHost {
   HANDLE closeEvent_ = nullptr;
 };
 
-// UI thread only.
-std::map<int, std::unique_ptr<Browser>> g_browsers;
+// UI thread only. Never destroyed with the library: cef_shutdown closes the
+// browsers on the UI thread, and a process that ends without it (a log-off)
+// must not tear them down from the library's unloading, with that thread gone.
+auto& g_browsers = *new std::map<int, std::unique_ptr<Browser>>;
 int g_nextId = 1;
 // What other threads may ask about (guarded).
 std::mutex g_mutex;

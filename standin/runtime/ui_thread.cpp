@@ -24,7 +24,10 @@ std::atomic<bool> g_running{false};
 std::atomic<DWORD> g_threadId{0};
 HWND g_window = nullptr;
 HANDLE g_thread = nullptr;
-std::unique_ptr<PageEngine> g_engine;
+// Never destroyed with the library: the UI thread ends it at shutdown, and a
+// process that ends without shutdown must not wait for it (Chromium's engine
+// would wait for Chromium to close) while the library unloads.
+auto& g_engine = *new std::unique_ptr<PageEngine>;
 std::function<void()> g_onReady;
 int g_readyDelayMs = 0;
 HANDLE g_started = nullptr;

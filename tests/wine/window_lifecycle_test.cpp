@@ -57,10 +57,16 @@ TEST(WindowLifecycle, MinimisedStart) {
 }
 
 // The program never objects to the end of the session, and when it really
-// ends, stops at once: the runtime is not shut down.
-TEST(WindowLifecycle, LogOffEndsTheProcessWithoutRuntimeShutdown) {
+// ends, stops at once: the runtime is not shut down. With either page engine of
+// the stand-in runtime (Chromium's once kept the end waiting).
+class WindowLogOff : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(WindowLogOff, EndsTheProcessWithoutRuntimeShutdown) {
+  const std::wstring engine = GetParam();
+  if (engine == L"chromium" && !ChromiumInstalled()) GTEST_SKIP() << "Chromium is not installed";
   Trace trace;
-  MainWindow w = StartMainWindow({.args = L"about:blank", .env = {trace.Env(), kTextEngine}});
+  MainWindow w = StartMainWindow(
+      {.args = L"about:blank", .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}});
   ASSERT_TRUE(w.form);
   ASSERT_TRUE(trace.WaitFor("after_created"));
   HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");
@@ -72,6 +78,11 @@ TEST(WindowLifecycle, LogOffEndsTheProcessWithoutRuntimeShutdown) {
   SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer);
   EXPECT_EQ(w.app->WaitExit(), 0);
   EXPECT_TRUE(trace.Events("shutdown").empty());
+  DWORD pid = w.app->pid();
+  EXPECT_TRUE(WaitUntil([&] { return ChromiumProcessesOf(pid) == 0; }, 20000)) << "Chromium outlived the program";
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, WindowLogOff, ::testing::Values(L"text", L"chromium"),
+                         [](const auto& info) { return Utf8(info.param); });
 
 }  // namespace
