@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "app/uPrincipal.h"
-#include "cefpack/uCEFApplication.h"
+#include "cefpack/runtime_object.h"
 #include "vcl/Forms.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

@@ -2,8 +2,8 @@
 // area. Its layout is in uPrincipal.form.
 #pragma once
 
-#include "cefpack/uCEFChromium.h"
-#include "cefpack/uCEFWindowParent.h"
+#include "cefpack/browser_component.h"
+#include "cefpack/browser_area.h"
 #include "vcl/Buttons.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"

@@ -2,7 +2,7 @@
 
 #include "cefpack/browser_tracker.h"
 #include "cefpack/cef_library.h"
-#include "cefpack/uCEFWindowParent.h"
+#include "cefpack/browser_area.h"
 
 namespace cefpack {
 

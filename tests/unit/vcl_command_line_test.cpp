@@ -1,4 +1,4 @@
-// How the program's command line is cut into arguments (Delphi's rules).
+// How the program's command line is cut into arguments.
 #include <gtest/gtest.h>
 
 #include "vcl/logic/CommandLine.h"
@@ -12,7 +12,7 @@ struct LineCase {
 
 class SplitCommandLineTest : public testing::TestWithParam<LineCase> {};
 
-TEST_P(SplitCommandLineTest, CutsAsDelphiDoes) {
+TEST_P(SplitCommandLineTest, CutsIntoArguments) {
   EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().args);
 }
 

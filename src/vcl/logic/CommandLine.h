@@ -1,4 +1,4 @@
-// The command line cut into arguments the way Delphi's ParamStr cuts it:
+// How the program splits its command line into arguments, the rules of ParamStr:
 // blanks are codes 1..32; a double quote opens a stretch (ending at the next
 // quote or the end) whose blanks belong to the argument; quotes never belong
 // to an argument; there is no escape character; empty "" pairs in front of an

@@ -1,4 +1,4 @@
-// The text of a form description, a Delphi-like notation:
+// The text of a form description: a readable notation of the component tree:
 //
 //   object Form1: TForm1
 //     Caption = 'MIREL Relat'#243'rios'   <- quoted text; #nnn is a character code

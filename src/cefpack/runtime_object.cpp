@@ -1,5 +1,5 @@
 // Start of every process: role, checks, loading and start of the runtime.
-#include "cefpack/uCEFApplication.h"
+#include "cefpack/runtime_object.h"
 
 #include "cefpack/cef_library.h"
 #include "cefpack/error_report.h"

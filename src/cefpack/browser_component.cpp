@@ -1,11 +1,11 @@
-#include "cefpack/uCEFChromium.h"
+#include "cefpack/browser_component.h"
 
 #include "cefpack/browser_tracker.h"
 #include "cefpack/cef_library.h"
 #include "cefpack/chromium_client.h"
 #include "cefpack/error_report.h"
 #include "cefpack/logic/default_url.h"
-#include "cefpack/uCEFApplication.h"
+#include "cefpack/runtime_object.h"
 
 using cefpack::Cef;
 

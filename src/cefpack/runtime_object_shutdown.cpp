@@ -3,7 +3,7 @@
 #include "cefpack/cef_library.h"
 #include "cefpack/error_report.h"
 #include "cefpack/main_thread_signal.h"
-#include "cefpack/uCEFApplication.h"
+#include "cefpack/runtime_object.h"
 
 namespace {
 

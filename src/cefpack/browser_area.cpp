@@ -1,4 +1,4 @@
-#include "cefpack/uCEFWindowParent.h"
+#include "cefpack/browser_area.h"
 
 namespace {
 const bool registered = (RegisterComponentClass(L"TCEFWindowParent",
