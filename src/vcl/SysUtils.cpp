@@ -16,14 +16,17 @@ std::wstring ModuleFileName() {
     path.resize(path.size() * 2);
   }
 }
+
+// The process's command line never changes: it is cut once, on first use.
+const CommandLineArguments& ProgramArguments() {
+  static const CommandLineArguments args(GetCommandLineW());
+  return args;
+}
 }  // namespace
 
 std::wstring ParamStr(int index) {
   if (index == 0) return ModuleFileName();
-  return CommandLineArgument(GetCommandLineW(), index);
+  return ProgramArguments().Get(index);
 }
 
-int ParamCount() {
-  const int n = static_cast<int>(SplitCommandLine(GetCommandLineW()).size());
-  return n > 0 ? n - 1 : 0;
-}
+int ParamCount() { return ProgramArguments().Count(); }

@@ -23,6 +23,8 @@ void AppendCodePoint(std::wstring& out, unsigned long cp) {
   }
 }
 
+constexpr size_t kLongestReference = 12;  // "#x10FFFF" and the names below fit
+
 // Decodes character references; an unknown one stays as written.
 std::wstring DecodeEntities(const std::wstring& s) {
   struct Named { const wchar_t* name; wchar_t ch; };
@@ -41,11 +43,14 @@ std::wstring DecodeEntities(const std::wstring& s) {
       out += s[i];
       continue;
     }
-    size_t semi = s.find(L';', i + 1);
-    if (semi == std::wstring::npos || semi - i > 12) {
+    // A reference is short: look no further than its longest length for the
+    // ';', so a text full of '&' is still read in one pass.
+    size_t semi = s.substr(i + 1, kLongestReference).find(L';');
+    if (semi == std::wstring::npos) {
       out += s[i];
       continue;
     }
+    semi += i + 1;
     std::wstring ref = s.substr(i + 1, semi - i - 1);
     bool done = false;
     if (ref.size() > 1 && ref[0] == L'#') {
@@ -160,6 +165,8 @@ PageContent HtmlToContent(const std::wstring& html) {
   bool inTitle = false, inLink = false;
   std::wstring titleRaw, linkRaw;
   PageLink link;
+  // Lowered once: the ends of script and style elements are looked for in it.
+  const std::wstring lower = Lower(html);
   size_t i = 0;
   while (i < html.size()) {
     if (html[i] != L'<') {
@@ -188,7 +195,6 @@ PageContent HtmlToContent(const std::wstring& html) {
       ++nameEnd;
     std::wstring name = Lower(tag.substr(nameStart, nameEnd - nameStart));
     if (!closing && (name == L"script" || name == L"style")) {
-      std::wstring lower = Lower(html);
       size_t close = lower.find(L"</" + name, i);
       i = close == std::wstring::npos ? html.size() : close;
       continue;

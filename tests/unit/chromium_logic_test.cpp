@@ -82,7 +82,13 @@ TEST(ChromiumOrigin, SplitsHostAndPortWithTheSchemesDefault) {
                                          {"http://127.0.0.1:8080", "127.0.0.1", 8080},
                                          {"http://[::1]:81", "[::1]", 81},
                                          {"http://[::1]", "[::1]", 80},
-                                         {"proxy:3128", "proxy", 3128}}) {
+                                         {"proxy:3128", "proxy", 3128},
+                                         {"h:65535", "h", 65535},
+                                         // No port: not digits, or more than a port can be.
+                                         {"http://h:8x", "h", 80},
+                                         {"h:65536", "h", 0},
+                                         {"https://h:99999999999", "h", 443},
+                                         {"h:99999999999999999999999", "h", 0}}) {
     std::string host;
     int port = -1;
     SplitOrigin(c.origin, host, port);

@@ -95,3 +95,25 @@ TEST(StandinHtmlText, ErrorPageNamesTheAddress) {
   EXPECT_EQ(page.text, L"N\u00e3o foi poss\u00edvel abrir http://x/\nErro de rede 12029.");
   EXPECT_TRUE(page.links.empty());
 }
+
+// A large report page (over 510 KB) with a script and a style element in every
+// row and bare ampersands: every row's words, none of the scripts'. Reading
+// it is one pass over the page.
+TEST(StandinHtmlText, LargePageWithManyScriptsAndStyles) {
+  const int rows = 5000;
+  std::wstring html = L"<title>Grande</title>";
+  for (int i = 0; i < rows; ++i)
+    html += L"<SCRIPT>document.write('<p>oculto</p>');</SCRIPT><style>p { margin: 0 }</Style>"
+            L"<p>Linha " + std::to_wstring(i) + L" & mais & &amp; fim</p>";
+  ASSERT_GT(html.size(), 510000u);
+  PageContent page = HtmlToContent(html);
+  EXPECT_EQ(page.title, L"Grande");
+  EXPECT_EQ(page.text.find(L"oculto"), std::wstring::npos);
+  EXPECT_EQ(page.text.find(L"margin"), std::wstring::npos);
+  size_t lines = 0;
+  for (wchar_t c : page.text) lines += c == L'\n';
+  EXPECT_EQ(lines + 1, static_cast<size_t>(rows));
+  EXPECT_EQ(page.text.substr(0, page.text.find(L'\n')), L"Linha 0 & mais & & fim");
+  EXPECT_EQ(page.text.substr(page.text.rfind(L'\n') + 1),
+            L"Linha " + std::to_wstring(rows - 1) + L" & mais & & fim");
+}

@@ -59,3 +59,33 @@ TEST(CommandLineArgumentTest, TheLineEndsAtItsFirstNul) {
 }
 
 }  // namespace
+
+TEST(CommandLineArgumentsTest, CountsAndReadsEveryArgument) {
+  const CommandLineArguments none(L"prog");
+  EXPECT_EQ(none.Count(), 0);
+  EXPECT_EQ(none.Get(1), L"");
+  const CommandLineArguments two(L"prog \"a b\" c");
+  EXPECT_EQ(two.Count(), 2);
+  EXPECT_EQ(two.Get(0), L"prog");
+  EXPECT_EQ(two.Get(1), L"a b");
+  EXPECT_EQ(two.Get(2), L"c");
+  EXPECT_EQ(two.Get(3), L"");
+  EXPECT_EQ(two.Get(-1), L"");
+  EXPECT_EQ(CommandLineArguments(L"").Count(), 0);
+}
+
+// A line with a great many leading switches, read the way the window looks
+// for its start address: skip every argument that starts with "--".
+TEST(CommandLineArgumentsTest, ManyLeadingSwitchesBeforeTheAddress) {
+  const int switches = 100000;
+  std::wstring line = L"prog";
+  for (int i = 0; i < switches; ++i) line += L" --switch-" + std::to_wstring(i);
+  line += L" http://h/relatorio http://other/";
+  const CommandLineArguments args(line);
+  ASSERT_EQ(args.Count(), switches + 2);
+  int i = 1;
+  while (i <= args.Count() && args.Get(i).starts_with(L"--")) ++i;
+  EXPECT_EQ(i, switches + 1);
+  EXPECT_EQ(args.Get(i), L"http://h/relatorio");
+  EXPECT_EQ(args.Get(switches), L"--switch-" + std::to_wstring(switches - 1));
+}

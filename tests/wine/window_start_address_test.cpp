@@ -12,9 +12,18 @@ namespace {
 
 struct AddressCase {
   const char* name;
-  const wchar_t* args;
+  std::wstring args;
   const wchar_t* url;
 };
+
+// `count` runtime switches in front of the address (the line stays under the
+// system's 32767 characters).
+std::wstring ManySwitches(int count, const std::wstring& address) {
+  std::wstring line;
+  for (int i = 0; i < count; ++i) line += L"--s" + std::to_wstring(i % 10) + L" ";
+  line += address;
+  return line;
+}
 
 class WindowStartAddress : public testing::TestWithParam<AddressCase> {};
 
@@ -42,7 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"LoneEmptyPair", L"\"\"", L"http://mirel-intranet/mirel_rel/"},
         AddressCase{"OnlyBlanks", L"\"   \"", L"about:blank"},
         AddressCase{"NotAnAddressNonAscii", L"relat\u00f3rio\\m\u00eas", L"relat\u00f3rio\\m\u00eas"},
-        AddressCase{"LeadingSwitchSkipped", L"--disable-gpu http://a.test/", L"http://a.test/"}),
+        AddressCase{"LeadingSwitchSkipped", L"--disable-gpu http://a.test/", L"http://a.test/"},
+        AddressCase{"ManyLeadingSwitchesSkipped", ManySwitches(6000, L"http://a.test/many"),
+                    L"http://a.test/many"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

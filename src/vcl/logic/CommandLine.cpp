@@ -45,3 +45,8 @@ std::wstring CommandLineArgument(const std::wstring& line, int index) {
   const auto args = SplitCommandLine(line);
   return index >= 0 && index < static_cast<int>(args.size()) ? args[index] : std::wstring();
 }
+
+const std::wstring& CommandLineArguments::Get(int index) const {
+  static const std::wstring none;
+  return index >= 0 && index < static_cast<int>(args_.size()) ? args_[index] : none;
+}

@@ -13,3 +13,17 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& line);
 
 // Argument `index` of the line; empty when there is none.
 std::wstring CommandLineArgument(const std::wstring& line, int index);
+
+// The arguments of one line, cut once: reading any of them costs no further
+// cutting, however many there are.
+class CommandLineArguments {
+ public:
+  explicit CommandLineArguments(const std::wstring& line) : args_(SplitCommandLine(line)) {}
+  // Argument `index`; empty when there is none.
+  const std::wstring& Get(int index) const;
+  // The number of arguments after the program's name.
+  int Count() const { return args_.empty() ? 0 : static_cast<int>(args_.size()) - 1; }
+
+ private:
+  std::vector<std::wstring> args_;
+};

@@ -7,6 +7,7 @@
 namespace standin::chromium {
 
 // Port 80/443 when the origin names none for http/https; 0 for other schemes.
+// A port that is not all digits or is above 65535 counts as none.
 void SplitOrigin(std::string_view origin, std::string& host, int& port);
 
 }  // namespace standin::chromium
