@@ -164,11 +164,15 @@ void TApplication::Run() {
 }
 
 // The form's keyboard navigation comes before the focused control sees the key.
+// A disabled form (a modal dialog is open over it) takes no keys at all: keys
+// queued for it meanwhile, or typed while its focus stays, are dropped.
 bool TApplication::ProcessMessage(MSG& msg) {
-  if (msg.message != WM_KEYDOWN) return false;
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
   TWinControl* target = TWinControl::FindControl(msg.hwnd);
   TForm* form = target ? target->ParentForm() : nullptr;
   if (!form) return false;
+  if (form->HandleAllocated() && !IsWindowEnabled(form->Handle())) return true;
+  if (msg.message != WM_KEYDOWN) return false;
   try {
     return form->DialogKey(msg);
   } catch (...) {

@@ -9,15 +9,37 @@
 namespace {
 
 const DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+const LPARAM kKeyWasDown = 1 << 30;  // a key-down's previous key state: an auto-repeat
 
+// A function that only newer Windows versions have, looked up at run time: an
+// import of it would keep the program from starting at all on older ones.
+template <class Function>
+Function NewerWindowsFunction(const wchar_t* dll, const char* name) {
+  HMODULE module = GetModuleHandleW(dll);
+  if (!module) module = LoadLibraryW(dll);
+  FARPROC address = module ? GetProcAddress(module, name) : nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
+}
+
+// The DPI of the monitor the window is on: Windows 10's own answer for the
+// window, else Windows 8.1's for its monitor, else the system DPI.
 int MonitorDpi(HWND wnd) {
-  UINT dpi = GetDpiForWindow(wnd);
-  if (dpi == 0) {  // not available: the system DPI
-    HDC dc = GetDC(nullptr);
-    dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
-  }
-  return static_cast<int>(dpi);
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const auto forWindow = NewerWindowsFunction<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
+  static const auto forMonitor = NewerWindowsFunction<DpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+  if (forWindow)
+    if (UINT dpi = forWindow(wnd)) return static_cast<int>(dpi);
+  UINT dpiX = 0, dpiY = 0;
+  const int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
+  if (forMonitor &&
+      SUCCEEDED(forMonitor(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &dpiX, &dpiY)) &&
+      dpiY)
+    return static_cast<int>(dpiY);
+  HDC dc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return dpi;
 }
 
 std::string ResourceBytes(const std::wstring& name) {
@@ -27,6 +49,43 @@ std::string ResourceBytes(const std::wstring& name) {
   const char* bytes = data ? static_cast<const char*>(LockResource(data)) : nullptr;
   if (!bytes) throw EFormError(L"The form description \"" + name + L"\" is missing");
   return std::string(bytes, SizeofResource(module, res));
+}
+
+struct FocusSearch {
+  HWND form;
+  HWND found;
+};
+
+// For each window inside the form that belongs to another thread: that
+// thread's focus, when it lies inside the form.
+BOOL CALLBACK FindOtherThreadsFocus(HWND child, LPARAM lp) {
+  auto* search = reinterpret_cast<FocusSearch*>(lp);
+  const DWORD thread = GetWindowThreadProcessId(child, nullptr);
+  if (thread == GetCurrentThreadId()) return TRUE;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (GetGUIThreadInfo(thread, &info) && info.hwndFocus && IsChild(search->form, info.hwndFocus)) {
+    search->found = info.hwndFocus;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The window that holds the keyboard focus inside the form, also when it
+// belongs to another thread (an embedded browser's window).
+HWND FocusInside(HWND form) {
+  HWND focus = GetFocus();
+  if (focus && IsChild(form, focus)) return focus;
+  FocusSearch search{form, nullptr};
+  EnumChildWindows(form, FindOtherThreadsFocus, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The control of this layer whose window is `window` or holds it.
+TWinControl* ControlHolding(HWND window) {
+  for (HWND w = window; w; w = GetParent(w))
+    if (TWinControl* c = TWinControl::FindControl(w)) return c;
+  return nullptr;
 }
 
 }  // namespace
@@ -178,6 +237,15 @@ void TForm::FocusFirst() {
   SelectNext(nullptr, true, true, false);
 }
 
+// Leaving the window: the control that holds the focus now gets it back when
+// the window is activated again, the browser area when the page inside it
+// holds it (its window is another thread's: no message of ours says so).
+void TForm::RememberFocus() {
+  HWND focus = FocusInside(Handle());
+  TWinControl* holder = focus ? ControlHolding(focus) : nullptr;
+  if (holder && holder != this && holder->ParentForm() == this) activeControl_ = holder;
+}
+
 LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CLOSE:
@@ -194,7 +262,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp && lp == 0 && !showing_) DoShow();
       break;
     case WM_ACTIVATE:
-      if (LOWORD(wp) != WA_INACTIVE && !HIWORD(wp)) {
+      if (LOWORD(wp) == WA_INACTIVE) RememberFocus();
+      else if (!HIWORD(wp)) {
         FocusFirst();
         return 0;
       }
@@ -229,6 +298,8 @@ bool TForm::DialogKey(const MSG& msg) {
       return true;
     case VK_RETURN:
       if (shift || ctrl) return false;
+      // One press per key press: a held key's repeats press nothing.
+      if (msg.lParam & kKeyWasDown) return dynamic_cast<TBitBtn*>(target) != nullptr;
       if (auto* button = dynamic_cast<TBitBtn*>(target)) {
         button->Click();
         return true;

@@ -58,6 +58,7 @@ class TForm : public TWinControl {
   void SetClientSize(int width, int height);
   void MakeFont();
   void FocusFirst();
+  void RememberFocus();
 
   std::wstring className_;
   TPublishedNames published_;

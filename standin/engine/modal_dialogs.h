@@ -13,7 +13,8 @@ namespace standin {
 void ModalDialogOpened(HWND dialog);
 void ModalDialogClosed(HWND dialog);
 // Whether a modal dialog is open; CancelModalDialogs also asks each to cancel
-// (IDCANCEL), as the user would.
+// (IDCANCEL), as the user would, and so every message box that this thread
+// shows meanwhile (call it on the UI thread).
 bool ModalDialogsOpen();
 void CancelModalDialogs();
 

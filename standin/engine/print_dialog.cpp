@@ -23,6 +23,14 @@ UINT_PTR CALLBACK PrintHook(HWND dialog, UINT msg, WPARAM, LPARAM) {
 }  // namespace
 
 HDC AskForPrinter(HWND page) {
+  // Only the UI thread asks. The dialog's loop runs that thread's tasks, so a
+  // print request can arrive while it is open: it opens no second dialog.
+  static bool asking = false;
+  if (asking) {
+    Trace("print_busy");
+    return nullptr;
+  }
+  asking = true;
   PRINTDLGW pd{};
   pd.lStructSize = sizeof pd;
   pd.hwndOwner = page ? GetAncestor(page, GA_ROOT) : nullptr;
@@ -35,6 +43,7 @@ HDC AskForPrinter(HWND page) {
     ModalScope modal;
     confirmed = PrintDlgW(&pd);
   }
+  asking = false;
   Trace("print_dialog", "confirmed=" + std::string(confirmed ? "1" : "0") +
                             " error=" + Hex(confirmed ? 0 : CommDlgExtendedError()));
   if (pd.hDevMode) GlobalFree(pd.hDevMode);

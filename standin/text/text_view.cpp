@@ -272,6 +272,11 @@ LRESULT TextView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEACTIVATE:
       SetFocus(hwnd_);
       return MA_ACTIVATE;
+    case WM_SETFOCUS:
+      // The browser area passes the focus on by posting this message; make
+      // it real so the keys come here.
+      if (GetFocus() != hwnd_) SetFocus(hwnd_);
+      return 0;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
 }

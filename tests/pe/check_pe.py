@@ -35,6 +35,64 @@ WINDOWS_DLLS = {
     "ntdll.dll", "bcrypt.dll", "crypt32.dll", "psapi.dll", "msimg32.dll",
 }
 
+# What Windows 7 SP1 lacks: the program must start there far enough to say
+# which Windows it needs, so it imports none of these (it looks them up at
+# run time instead). DLLs that Windows 7 SP1 does not have; every
+# api-ms-win-* name is refused too, by its prefix (its loader resolves few).
+NEWER_WINDOWS_DLLS = {
+    "shcore.dll", "ucrtbase.dll", "combase.dll", "dcomp.dll", "d3d12.dll",
+    "windows.storage.dll", "coremessaging.dll", "vcruntime140.dll", "msvcp140.dll",
+}
+# Functions of Windows 8 and later in DLLs that Windows 7 SP1 has.
+NEWER_WINDOWS_FUNCTIONS = {
+    "user32.dll": {
+        "GetDpiForWindow", "GetDpiForSystem", "GetSystemDpiForProcess", "GetSystemMetricsForDpi",
+        "AdjustWindowRectExForDpi", "SystemParametersInfoForDpi", "EnableNonClientDpiScaling",
+        "SetProcessDpiAwarenessContext", "GetThreadDpiAwarenessContext",
+        "SetThreadDpiAwarenessContext", "GetWindowDpiAwarenessContext",
+        "GetAwarenessFromDpiAwarenessContext", "AreDpiAwarenessContextsEqual",
+        "IsValidDpiAwarenessContext", "LogicalToPhysicalPointForPerMonitorDPI",
+        "PhysicalToLogicalPointForPerMonitorDPI", "GetDisplayAutoRotationPreferences",
+        "SetDisplayAutoRotationPreferences", "EnableMouseInPointer", "GetPointerType",
+        "GetPointerInfo", "GetPointerFrameInfo", "GetPointerPenInfo", "GetPointerTouchInfo",
+        "InitializeTouchInjection", "InjectTouchInput", "GetCurrentInputMessageSource",
+        "SetDialogControlDpiChangeBehavior", "SetDialogDpiChangeBehavior",
+    },
+    "kernel32.dll": {
+        "GetSystemTimePreciseAsFileTime", "CreateFile2", "CopyFile2", "GetCurrentThreadStackLimits",
+        "SetThreadDescription", "GetThreadDescription", "PrefetchVirtualMemory",
+        "WaitOnAddress", "WakeByAddressSingle", "WakeByAddressAll",
+        "InitializeSynchronizationBarrier", "EnterSynchronizationBarrier",
+        "DeleteSynchronizationBarrier", "GetOverlappedResultEx", "SetProcessMitigationPolicy",
+        "GetProcessMitigationPolicy", "SetThreadInformation", "GetThreadInformation",
+        "SetProcessInformation", "GetProcessInformation", "GetFirmwareType",
+        "GetCurrentPackageId", "GetCurrentPackageFullName", "GetPackageFamilyName",
+        "MapViewOfFileFromApp", "VirtualAlloc2", "DiscardVirtualMemory", "OfferVirtualMemory",
+        "ReclaimVirtualMemory", "IsWow64Process2", "GetSystemCpuSetInformation",
+        "GetThreadSelectedCpuSets", "SetThreadSelectedCpuSets",
+        # Windows 7 has these only with a later update (KB2533623), not with SP1.
+        "SetDefaultDllDirectories", "AddDllDirectory", "RemoveDllDirectory",
+    },
+    "uxtheme.dll": {"OpenThemeDataForDpi"},
+}
+
+
+def newer_windows_imports(pe):
+    """The imports (DLL, or DLL!function) that Windows 7 SP1 lacks."""
+    found = []
+    for attr in ("DIRECTORY_ENTRY_IMPORT", "DIRECTORY_ENTRY_DELAY_IMPORT"):
+        for entry in getattr(pe, attr, []):
+            dll = entry.dll.decode("ascii", "replace").lower()
+            if dll in NEWER_WINDOWS_DLLS or dll.startswith("api-ms-win-"):
+                found.append(dll)
+                continue
+            for imp in entry.imports:
+                name = imp.name.decode("ascii", "replace") if imp.name else ""
+                if name in NEWER_WINDOWS_FUNCTIONS.get(dll, ()):
+                    found.append(dll + "!" + name)
+    return sorted(set(found))
+
+
 MANIFEST_NS = {
     "v1": "urn:schemas-microsoft-com:asm.v1",
     "v3": "urn:schemas-microsoft-com:asm.v3",
@@ -128,6 +186,9 @@ def check_imports(pe, r):
                      if n not in WINDOWS_DLLS and not n.startswith("api-ms-win-"))
     r.check("imports only Windows DLLs (statically linked, libcef.dll loaded at run time)",
             names and not foreign, "foreign: " + ", ".join(foreign) if names else "no imports")
+    newer = newer_windows_imports(pe)
+    r.check("imports nothing that Windows 7 SP1 lacks (it can start there and name the Windows it needs)",
+            not newer, "newer: " + ", ".join(newer))
 
 
 def check_manifest(pe, r):

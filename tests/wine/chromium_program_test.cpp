@@ -64,9 +64,13 @@ TEST_F(ProgramWithChromium, ALinkClickedThenVoltarBringsTheFirstPageBackAndClosi
 
   ClickCentre(w.voltar);
   ASSERT_TRUE(Shows("Primeira"));
-  // Once more on the first page: nothing happens.
+  // Once more on the first page: the runtime finds no earlier page, and
+  // nothing happens.
+  const size_t asked = trace.Events("can_go_back").size();
   ClickCentre(w.voltar);
-  Sleep(1000);
+  ASSERT_TRUE(trace.WaitFor("can_go_back", asked + 1, 30000));
+  EXPECT_EQ(TraceField(trace.Events("can_go_back")[asked], "ret"), "0");
+  EXPECT_EQ(trace.Events("go_back").size(), 1u);
   EXPECT_EQ(MainTitle(), "Primeira");
   EXPECT_TRUE(IsWindowEnabled(w.voltar));
 

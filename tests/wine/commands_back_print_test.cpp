@@ -209,13 +209,15 @@ TEST(CommandsBeforeBrowser, BothButtonsDoNothing) {
     App app(EnvVars{{c.hook, L"60000"}});
     ASSERT_TRUE(app.w.form);
     ASSERT_TRUE(app.trace.WaitFor(c.reached));
-    app.Click(app.w.imprimir);
+    // Each click's press moves the focus to its button, and input is handled
+    // in order: once a Tab pressed after the last click has moved the focus
+    // on, both clicks have been handled, releases included.
     app.Click(app.w.voltar);
-    // Input is handled in order: once Tab has moved the focus on from
-    // "Voltar", both clicks have been handled.
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(app.w.form) == app.w.voltar; }));
-    PressKey(VK_TAB);
+    app.Click(app.w.imprimir);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(app.w.form) == app.w.imprimir; }));
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(app.w.form) == app.w.voltar; }));
     EXPECT_TRUE(app.trace.Events("after_created").empty()) << "the browser came too soon for this test";
     for (const char* event : {"can_go_back", "go_back", "print", "print_dialog"})
       EXPECT_TRUE(app.trace.Events(event).empty()) << event;

@@ -279,6 +279,32 @@ TEST(StandinTextView, PrintShowsTheDialogAndCancelPrintsNothing) {
   EXPECT_EQ(host.Close(), 0);
 }
 
+// A second print request while the print dialog is open (the dialog's loop
+// runs the runtime's tasks) opens no second dialog.
+TEST(StandinTextView, PrintWhileTheDialogIsOpenOpensNoSecond) {
+  Host host(L"about:blank");
+  ASSERT_TRUE(host.Shows(L"about:blank"));
+  PostMessageW(host.window, kHostPrint, 0, 0);
+  ASSERT_NE(WaitForTopLevel(host.process->pid(), L"#32770"), nullptr);
+  PostMessageW(host.window, kHostPrint, 0, 0);
+  ASSERT_TRUE(host.trace.WaitFor("print_busy"));
+  size_t dialogs = 0;
+  for (HWND dialog : TopLevelWindows(host.process->pid()))
+    dialogs += ClassName(dialog) == L"#32770" && IsWindowVisible(dialog);
+  EXPECT_EQ(dialogs, 1u);
+  auto dismiss = [&] {
+    for (HWND dialog : TopLevelWindows(host.process->pid())) {
+      if (ClassName(dialog) != L"#32770" || !IsWindowVisible(dialog)) continue;
+      if (GetDlgItem(dialog, 0xFFFF)) PressOk(dialog);
+      else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    return !host.trace.Events("print_dialog").empty();
+  };
+  EXPECT_TRUE(WaitUntil(dismiss, 15000, 200));
+  EXPECT_EQ(host.trace.Events("print_dialog").size(), 1u);
+  EXPECT_EQ(host.Close(), 0);
+}
+
 TEST(StandinTextView, ThreadsAndLifecycleInTheTrace) {
   Host host(L"about:blank", {{L"STANDIN_CEF_READY_DELAY_MS", L"300"}});
   ASSERT_TRUE(host.Shows(L"about:blank"));

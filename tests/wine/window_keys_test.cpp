@@ -2,6 +2,9 @@
 // trace shows each back request (can_go_back) and print request (print).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "harness/harness.h"
 #include "harness/window_helpers.h"
 
@@ -24,19 +27,18 @@ struct Fixture {
   bool FocusOn(HWND button) const {
     return WaitUntil([&] { return FocusOf(w.form) == button; }, 5000);
   }
-  // Cancels every print dialog the runtime opened.
+  // Cancels the print dialogs the runtime opened until it has reported the
+  // outcome of `expected` of them and none is left on screen.
   void CancelPrintDialogs(size_t expected) {
-    size_t cancelled = 0;
-    WaitUntil([&] {
+    EXPECT_TRUE(WaitUntil([&] {
+      bool open = false;
       for (HWND box : TopLevelWindows(w.app->pid()))
         if (ClassName(box) == L"#32770" && IsWindowVisible(box)) {
           PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-          ++cancelled;
-          Sleep(100);
-          return false;
+          open = true;
         }
-      return cancelled >= expected;
-    }, 15000, 100);
+      return !open && trace.Events("print_dialog").size() >= expected;
+    }, 15000, 100));
   }
 };
 
@@ -110,6 +112,117 @@ TEST(WindowKeys, ClicksAndDoubleClicks) {
   // Both buttons stay enabled whatever the browser can do.
   EXPECT_TRUE(IsWindowEnabled(f.w.voltar));
   EXPECT_TRUE(IsWindowEnabled(f.w.imprimir));
+}
+
+// A window of this test program, in front of the program's while it lives.
+class OtherWindow {
+ public:
+  OtherWindow()
+      : hwnd_(CreateWindowExW(0, L"STATIC", L"Outra janela", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300,
+                              300, 300, 200, nullptr, nullptr, nullptr, nullptr)) {}
+  ~OtherWindow() { DestroyWindow(hwnd_); }
+  // Takes the activation from the program, serving this thread's messages.
+  bool Activate() const {
+    return WaitUntil([&] {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      if (GetForegroundWindow() == hwnd_) return true;
+      SetForegroundWindow(hwnd_);
+      return false;
+    }, 5000, 50);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+// Switching to another window and back gives the focus back to where it was:
+// a button, or the page (whose window is the runtime's thread's). "Imprimir"
+// gets it only on the first activation.
+TEST(WindowKeys, ActivatedAgainTheFocusGoesBackWhereItWas) {
+  struct Case {
+    const char* name;
+    std::function<HWND(Fixture&)> moveFocus;  // returns the window that then holds it
+  } cases[] = {
+      {"Imprimir, never moved", [](Fixture& f) { return f.w.imprimir; }},
+      {"Voltar, by Tab", [](Fixture& f) { PressKey(VK_TAB); return f.w.voltar; }},
+      {"Voltar, clicked",
+       [](Fixture& f) {
+         ClickCentre(f.w.voltar);
+         EXPECT_TRUE(WaitUntil([&] { return f.Backs() == 1; }));
+         return f.w.voltar;
+       }},
+      {"the page, clicked",
+       [](Fixture& f) {
+         HWND page = FindDescendant(f.w.area, L"StandinTextView");
+         ClickCentre(page);
+         return page;
+       }},
+  };
+  OtherWindow other;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    ASSERT_TRUE(f.w.form);
+    ASSERT_TRUE(f.FocusOn(f.w.imprimir));
+    HWND holder = c.moveFocus(f);
+    ASSERT_TRUE(holder);
+    // FocusOf(window): the focus among the windows of that window's thread.
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(holder) == holder; }, 5000)) << "before the switch";
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(other.Activate());
+      ASSERT_TRUE(MakeForeground(f.w.form));
+      EXPECT_TRUE(WaitUntil([&] { return FocusOf(holder) == holder; }, 5000));
+      if (holder != f.w.imprimir) EXPECT_NE(FocusOf(f.w.form), f.w.imprimir);
+    }
+    if (holder != f.w.voltar && holder != f.w.imprimir) continue;
+    // Enter presses the button that got the focus back.
+    const size_t backs = f.Backs();
+    PressKey(VK_RETURN);
+    if (holder == f.w.voltar) {
+      EXPECT_TRUE(WaitUntil([&] { return f.Backs() == backs + 1; }));
+      EXPECT_EQ(f.Prints(), 0u);
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return f.Prints() == 1; }));
+      f.CancelPrintDialogs(1);
+      EXPECT_EQ(f.Backs(), backs);
+    }
+  }
+}
+
+// A held Enter on "Imprimir" (its key-downs repeat until it is released) asks
+// for one print, and the print dialog it opens is the only one. While the
+// dialog is open the window is disabled: a key-down that reaches it then
+// presses nothing either.
+TEST(WindowKeys, HeldEnterPrintsOnceAndADisabledWindowTakesNoKeys) {
+  Fixture f;
+  ASSERT_TRUE(f.w.form);
+  ASSERT_TRUE(f.FocusOn(f.w.imprimir));
+  std::vector<INPUT> held;
+  for (int i = 0; i < 30; ++i) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = VK_RETURN;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = i + 1 < 30 ? 0 : KEYEVENTF_KEYUP;
+    held.push_back(in);
+  }
+  SendInput(static_cast<UINT>(held.size()), held.data(), sizeof(INPUT));
+  ASSERT_TRUE(WaitUntil([&] { return f.Prints() >= 1; }));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(f.w.form); })) << "no print dialog";
+  // A fresh key-down queued to the button while the dialog is open.
+  PostMessageW(f.w.imprimir, WM_KEYDOWN, VK_RETURN, 1);
+  f.CancelPrintDialogs(1);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(f.w.form) != FALSE; }));
+  // Posted messages come before input: once a Tab typed now has moved the
+  // focus, every key before it has been handled.
+  ASSERT_TRUE(MakeForeground(f.w.form));
+  PressKey(VK_TAB);
+  ASSERT_TRUE(f.FocusOn(f.w.voltar));
+  EXPECT_EQ(f.Prints(), 1u);
+  EXPECT_EQ(f.trace.Events("print_dialog").size(), 1u);
+  EXPECT_TRUE(f.trace.Events("print_busy").empty());
 }
 
 }  // namespace

@@ -142,4 +142,47 @@ TEST(WindowLayout, DpiChangeRescalesInPlace) {
   EXPECT_EQ(after.top, before.top);
 }
 
+// Windows sends WM_DPICHANGED with the window rectangle it suggests in
+// lParam; the window then takes exactly that rectangle. Without one (lParam 0,
+// as Wine would have it) the window keeps its place and scales its client
+// size. The message comes from inside the window's own process: the window
+// probe, built on the same window layer, sends it to itself when asked.
+TEST(WindowLayout, DpiChangeWithAndWithoutTheSuggestedRectangle) {
+  constexpr UINT kSendDpiChanged = WM_APP + 1;
+  struct Case {
+    const char* name;
+    LPARAM suggestedTopLeft;  // MAKELPARAM(left, top), 0: none
+  } cases[] = {{"suggested rectangle", MAKELPARAM(40, 30)}, {"no rectangle", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto app = Launch(JoinPath(BuildDir(), L"tests\\wine\\window_probe\\window_probe.exe"));
+    ASSERT_TRUE(app);
+    HWND form = WaitForTopLevel(app->pid(), L"TProbeForm");
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }));
+    HWND button = FindDescendant(form, L"TBitBtn");
+    ASSERT_TRUE(button);
+    RECT before;
+    GetWindowRect(form, &before);
+    ASSERT_TRUE(PostMessageW(form, kSendDpiChanged, 144, c.suggestedTopLeft));
+    // The button's new place comes before the window's new size.
+    const RECT scaledButton = Box(24, 24, 135, 44);  // from (16, 16) 90 x 29 at 96 DPI
+    ASSERT_TRUE(WaitUntil([&] { return Same(RectInParent(button), scaledButton); }))
+        << "button " << Show(RectInParent(button));
+    RECT after;
+    if (c.suggestedTopLeft) {
+      EXPECT_TRUE(WaitUntil([&] { GetWindowRect(form, &after); return Same(after, Box(40, 30, 600, 400)); }))
+          << "window " << Show(after);
+    } else {
+      EXPECT_TRUE(WaitUntil([&] { return Same(ClientRectOf(form), Box(0, 0, 360, 180)); }))
+          << "client " << Show(ClientRectOf(form));
+      GetWindowRect(form, &after);
+      EXPECT_EQ(after.left, before.left);
+      EXPECT_EQ(after.top, before.top);
+    }
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(app->WaitExit(), 0);
+  }
+}
+
 }  // namespace

@@ -90,16 +90,22 @@ void ClickCentre(HWND window, int clicks) {
   ClickAt(window, r.right / 2, r.bottom / 2, clicks);
 }
 
+// Every event carries the point itself: a click that relied on an earlier
+// SetCursorPos could land where a late pointer event from the display (of an
+// earlier move) put the cursor back.
 void ClickAt(HWND window, int x, int y, int clicks) {
   POINT pt{x, y};
   ClientToScreen(window, &pt);
   SetCursorPos(pt.x, pt.y);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   std::vector<INPUT> inputs;
   for (int i = 0; i < clicks; ++i) {
     for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
       INPUT in{};
       in.type = INPUT_MOUSE;
-      in.mi.dwFlags = flag;
+      in.mi.dx = MulDiv(pt.x, 65536, width) + 1;  // absolute: 0..65535 over the screen
+      in.mi.dy = MulDiv(pt.y, 65536, height) + 1;
+      in.mi.dwFlags = flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
       inputs.push_back(in);
     }
   }

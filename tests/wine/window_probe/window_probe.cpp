@@ -1,6 +1,11 @@
 // A form whose handlers throw: "Falhar" always, OnShow when the first
 // argument is "show". The application object must show each exception in an
 // error box and go on.
+//
+// It also sends itself WM_DPICHANGED as Windows does, with the suggested
+// window rectangle in lParam, which no other process can pass: a test posts
+// kSendDpiChanged with the new DPI in wParam and, in lParam, the suggested
+// rectangle's left and top (its size is 600 x 400), or 0 for no suggestion.
 #include <windows.h>
 
 #include "vcl/Buttons.h"
@@ -17,6 +22,17 @@ class TProbeForm : public TForm {
     });
     Published().Method(L"btnFailClick", [](TObject*) { throw Exception(L"Falha no clique \u00e9"); });
     ReadDescription();
+  }
+
+ protected:
+  static constexpr UINT kSendDpiChanged = WM_APP + 1;
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
+    if (msg != kSendDpiChanged) return TForm::WndProc(msg, wp, lp);
+    const int left = static_cast<short>(LOWORD(lp)), top = static_cast<short>(HIWORD(lp));
+    RECT suggested{left, top, left + 600, top + 400};
+    SendMessageW(Handle(), WM_DPICHANGED, MAKEWPARAM(wp, wp),
+                 lp ? reinterpret_cast<LPARAM>(&suggested) : 0);
+    return 0;
   }
 };
 
