@@ -180,17 +180,21 @@ bool ChromiumProcess::Launch(const std::wstring& browser, const std::vector<std:
 bool ChromiumProcess::LaunchUnderWine(const std::vector<std::string>& flags) {
   std::string dir = UnixPath(userDataDir_);
   if (dir.empty()) return false;
-  // The shell notes Chromium's process id (for a forced end) and hands over
-  // to setpriv, which has the kernel end Chromium when the thread that
-  // started it ends, that is, when our process ends, even by a kill. Run by
-  // root, Chromium would raise its threads' priority above ours and starve
-  // the decoding of its frames: it loses that right (where it can be taken
-  // away), as for any other user.
+  // setpriv has the kernel send the shell TERM when the thread that started
+  // it ends, that is, when our process ends, even by a kill. The shell starts
+  // Chromium, notes its process id (for a forced end), ends it on TERM and,
+  // once Chromium has ended, however it ended, removes its user-data folder:
+  // a killed program leaves no profile behind. Run by root, Chromium would
+  // raise its threads' priority above ours and starve the decoding of its
+  // frames: it loses that right (where it can be taken away), as for any
+  // other user.
   std::vector<std::string> args = {
-      "/bin/sh", "-c",
-      "d=$1; shift; echo $$ > \"$d/launcher.pid\"; "
-      "setpriv --bounding-set -sys_nice true 2>/dev/null && set -- --bounding-set -sys_nice \"$@\"; "
-      "exec setpriv --pdeathsig TERM \"$@\" >/dev/null 2>&1 </dev/null",
+      "/usr/bin/setpriv", "--pdeathsig", "TERM", "/bin/sh", "-c",
+      "d=$1; shift; "
+      "setpriv --bounding-set -sys_nice true 2>/dev/null && set -- setpriv --bounding-set -sys_nice \"$@\"; "
+      "\"$@\" >/dev/null 2>&1 </dev/null & c=$!; echo $c > \"$d/launcher.pid\"; "
+      "trap 'kill $c 2>/dev/null' TERM HUP INT; "
+      "while kill -0 $c 2>/dev/null; do wait $c; done; rm -rf \"$d\"",
       "sh", dir, kLinuxChromium};
   args.insert(args.end(), flags.begin(), flags.end());
   args.push_back("--user-data-dir=" + dir);

@@ -51,6 +51,21 @@ bool Near(COLORREF a, COLORREF b) {
          << ", not " << colour << (IsWindow(window) ? "" : " (no window)");
 }
 
+// Chromium's user-data folders in the temporary folder that name process pid.
+int ProfileFoldersOf(DWORD pid) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring pattern = std::wstring(temp) + L"standin-chromium-" + std::to_wstring(pid) + L"-*";
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  int count = 0;
+  do ++count;
+  while (FindNextFileW(search, &found));
+  FindClose(search);
+  return count;
+}
+
 void TypeKey(WORD vk) {
   INPUT in[2]{};
   in[0].type = in[1].type = INPUT_KEYBOARD;
@@ -227,8 +242,11 @@ TEST_F(ChromiumEngine, KillingTheProcessLeavesNoChromiumBehind) {
   ASSERT_TRUE(WaitForColour(view, 100, 100, kGreen));
   DWORD pid = host->pid();
   ASSERT_GT(ChromiumProcessesOf(pid), 0);
+  ASSERT_GT(ProfileFoldersOf(pid), 0);
   host->Kill();
   EXPECT_TRUE(WaitUntil([&] { return ChromiumProcessesOf(pid) == 0; }, 20000));
+  EXPECT_TRUE(WaitUntil([&] { return ProfileFoldersOf(pid) == 0; }, 20000))
+      << "Chromium's profile stays in the temporary folder";
 }
 
 }  // namespace

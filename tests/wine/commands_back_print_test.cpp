@@ -151,6 +151,40 @@ TEST(CommandsPrint, OpensThePrintDialogAndCancelPrintsNothing) {
   EXPECT_EQ(app.Close(), 0);
 }
 
+// With no printer to be found (the print system out of reach), the print
+// dialog only says so in its message box. Closing the window meanwhile (from
+// the taskbar: the window itself is disabled under the box) cancels the box
+// and ends the program at once, the box gone first. (The suite installs a
+// printer: this runs where the print system cannot be reached, e.g. with
+// CUPS_SERVER naming no server in the environment of the whole run.)
+TEST(CommandsPrint, ClosingWhileTheNoPrinterBoxShowsEndsPromptly) {
+  App app(EnvVars{{L"CUPS_SERVER", L"/nonexistent/cups.sock"}});
+  ASSERT_TRUE(app.Ready());
+  app.Click(app.w.imprimir);
+  ASSERT_TRUE(app.trace.WaitFor("print"));
+  // The first of the two on screen: the box, or the dialog when a printer is found.
+  HWND box = nullptr, dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (HWND window : TopLevelWindows(app.w.app->pid())) {
+      if (ClassName(window) != L"#32770" || !IsWindowVisible(window)) continue;
+      if (GetDlgItem(window, kPrinterNameCombo)) dialog = window;
+      else if (GetDlgItem(window, 0xFFFF)) box = window;
+    }
+    return box || dialog;
+  }));
+  if (!box) {
+    Dismiss({dialog, nullptr});
+    GTEST_SKIP() << "a printer was found all the same";
+  }
+  PostMessageW(app.w.form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(app.w.app->WaitExit(15000), 0) << "the close waited for the box";
+  auto dialogs = app.trace.Events("print_dialog"), closes = app.trace.Events("before_close");
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(TraceField(dialogs[0], "confirmed"), "0");
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_LT(std::stoll(dialogs[0]), std::stoll(closes[0])) << "the box was gone before the close";
+}
+
 // A page opens a pop-up, which goes a page further in its own window: the
 // commands still act on the main window's page only. "Voltar" on the main
 // window's first page leaves the pop-up (which could go back) where it is.
