@@ -171,9 +171,10 @@ bool TApplication::ProcessMessage(MSG& msg) {
   TWinControl* target = TWinControl::FindControl(msg.hwnd);
   TForm* form = target ? target->ParentForm() : nullptr;
   if (!form) return false;
-  if (form->HandleAllocated() && !IsWindowEnabled(form->Handle())) return true;
-  if (msg.message != WM_KEYDOWN) return false;
   try {
+    if (msg.message == WM_KEYUP) return form->DialogKey(msg);
+    if (form->HandleAllocated() && !IsWindowEnabled(form->Handle())) return true;
+    if (msg.message != WM_KEYDOWN) return false;
     return form->DialogKey(msg);
   } catch (...) {
     HandleException();

@@ -262,7 +262,10 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       if (wp && lp == 0 && !showing_) DoShow();
       break;
     case WM_ACTIVATE:
-      if (LOWORD(wp) == WA_INACTIVE) RememberFocus();
+      if (LOWORD(wp) == WA_INACTIVE) {
+        RememberFocus();
+        enterHeld_ = false;  // its release may go to another window
+      }
       else if (!HIWORD(wp)) {
         FocusFirst();
         return 0;
@@ -279,6 +282,7 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool TForm::DialogKey(const MSG& msg) {
+  if (msg.message == WM_KEYUP && msg.wParam == VK_RETURN) enterHeld_ = false;
   if (msg.message != WM_KEYDOWN) return false;
   TWinControl* target = FindControl(msg.hwnd);
   if (!target || target == this || target->ParentForm() != this) return false;
@@ -298,9 +302,12 @@ bool TForm::DialogKey(const MSG& msg) {
       return true;
     case VK_RETURN:
       if (shift || ctrl) return false;
-      // One press per key press: a held key's repeats press nothing.
-      if (msg.lParam & kKeyWasDown) return dynamic_cast<TBitBtn*>(target) != nullptr;
+      // One press per key press: a held key's repeats press nothing, whether
+      // the system marks them as repeats or not (the key is down since a
+      // key-down that this window saw, and not yet released).
+      if ((msg.lParam & kKeyWasDown) || enterHeld_) return dynamic_cast<TBitBtn*>(target) != nullptr;
       if (auto* button = dynamic_cast<TBitBtn*>(target)) {
+        enterHeld_ = true;
         button->Click();
         return true;
       }

@@ -36,7 +36,8 @@ class TForm : public TWinControl {
   TWinControl* ActiveControl() const { return activeControl_; }
   void ActiveControlChanged(TWinControl* c) { activeControl_ = c; }
   // Keyboard navigation of the form (Tab, arrows, Enter); true when the key
-  // was used and must not reach the focused control.
+  // was used and must not reach the focused control. Takes key-downs and
+  // key-ups (the release of Enter).
   bool DialogKey(const MSG& msg);
 
   HFONT FontHandle() const override { return font_; }
@@ -66,6 +67,7 @@ class TForm : public TWinControl {
   TWinControl* activeControl_ = nullptr;
   int currentDpi_ = 96;
   bool showing_ = false;
+  bool enterHeld_ = false;  // Enter pressed a button and is not released yet
 };
 
 class TApplication : public TComponent {

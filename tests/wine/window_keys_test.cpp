@@ -215,10 +215,11 @@ TEST(WindowKeys, HeldEnterPrintsOnceAndADisabledWindowTakesNoKeys) {
   PostMessageW(f.w.imprimir, WM_KEYDOWN, VK_RETURN, 1);
   f.CancelPrintDialogs(1);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(f.w.form) != FALSE; }));
-  // Posted messages come before input: once a Tab typed now has moved the
-  // focus, every key before it has been handled.
+  // Posted messages are handled in order: once a Tab posted now, with the
+  // window enabled again, has moved the focus, the Enter before it has been
+  // handled (and so has every typed key, which came before both).
   ASSERT_TRUE(MakeForeground(f.w.form));
-  PressKey(VK_TAB);
+  PostMessageW(f.w.imprimir, WM_KEYDOWN, VK_TAB, 1);
   ASSERT_TRUE(f.FocusOn(f.w.voltar));
   EXPECT_EQ(f.Prints(), 1u);
   EXPECT_EQ(f.trace.Events("print_dialog").size(), 1u);
