@@ -257,23 +257,25 @@ TEST(StandinTextView, PopupOpensInRuntimeWindowOrIsBlocked) {
   }
 }
 
+// Cancels whatever the print dialog shows: with no printer installed, Wine's
+// print dialog first says so in a message box (OK) and then gives up; with a
+// printer, the dialog itself is cancelled. True once the runtime has reported
+// the dialog's outcome.
+bool DismissPrintDialogs(const Host& host) {
+  for (HWND dialog : TopLevelWindows(host.process->pid())) {
+    if (ClassName(dialog) != L"#32770" || !IsWindowVisible(dialog)) continue;
+    if (GetDlgItem(dialog, 0xFFFF)) PressOk(dialog);
+    else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  }
+  return !host.trace.Events("print_dialog").empty();
+}
+
 TEST(StandinTextView, PrintShowsTheDialogAndCancelPrintsNothing) {
   Host host(L"about:blank");
   ASSERT_TRUE(host.Shows(L"about:blank"));
   PostMessageW(host.window, kHostPrint, 0, 0);
   ASSERT_NE(WaitForTopLevel(host.process->pid(), L"#32770"), nullptr);
-  // Cancel whatever the dialog shows: with no printer installed, Wine's print
-  // dialog first says so in a message box (OK) and then gives up; with a
-  // printer, the dialog itself is cancelled.
-  auto dismiss = [&] {
-    for (HWND dialog : TopLevelWindows(host.process->pid())) {
-      if (ClassName(dialog) != L"#32770" || !IsWindowVisible(dialog)) continue;
-      if (GetDlgItem(dialog, 0xFFFF)) PressOk(dialog);
-      else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    }
-    return !host.trace.Events("print_dialog").empty();
-  };
-  EXPECT_TRUE(WaitUntil(dismiss, 15000, 200));
+  EXPECT_TRUE(WaitUntil([&] { return DismissPrintDialogs(host); }, 15000, 200));
   ASSERT_TRUE(host.trace.WaitFor("print_dialog"));
   EXPECT_EQ(TraceField(host.trace.Events("print_dialog")[0], "confirmed"), "0");
   EXPECT_EQ(host.Close(), 0);
@@ -292,15 +294,7 @@ TEST(StandinTextView, PrintWhileTheDialogIsOpenOpensNoSecond) {
   for (HWND dialog : TopLevelWindows(host.process->pid()))
     dialogs += ClassName(dialog) == L"#32770" && IsWindowVisible(dialog);
   EXPECT_EQ(dialogs, 1u);
-  auto dismiss = [&] {
-    for (HWND dialog : TopLevelWindows(host.process->pid())) {
-      if (ClassName(dialog) != L"#32770" || !IsWindowVisible(dialog)) continue;
-      if (GetDlgItem(dialog, 0xFFFF)) PressOk(dialog);
-      else PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-    }
-    return !host.trace.Events("print_dialog").empty();
-  };
-  EXPECT_TRUE(WaitUntil(dismiss, 15000, 200));
+  EXPECT_TRUE(WaitUntil([&] { return DismissPrintDialogs(host); }, 15000, 200));
   EXPECT_EQ(host.trace.Events("print_dialog").size(), 1u);
   EXPECT_EQ(host.Close(), 0);
 }
