@@ -34,7 +34,10 @@ class TForm : public TWinControl {
   // Raises OnShow, then puts the window on screen in its WindowState.
   void Show();
   TWinControl* ActiveControl() const { return activeControl_; }
-  void ActiveControlChanged(TWinControl* c) { activeControl_ = c; }
+  void ActiveControlChanged(TWinControl* c) {
+    activeControl_ = c;
+    enterHeld_ = false;  // a release of Enter may have gone where the focus was
+  }
   // Keyboard navigation of the form (Tab, arrows, Enter); true when the key
   // was used and must not reach the focused control. Takes key-downs and
   // key-ups (the release of Enter).
