@@ -6,6 +6,8 @@
 #   PE check     tests/pe/check_pe.py reads the product's executable
 #   Wine tests   build/x86_64/tests/wine/wine_tests.exe under wine64, in a private
 #                Xvfb display and a fresh Wine prefix (build/wineprefix-test)
+#   packages     tests/package/package_test.sh: the MSI and zip of scripts/package.sh,
+#                the x86_64 MSI installed and removed under Wine (build/wineprefix-package)
 # Each stage ends with its own count; the last line sums them all:
 # "N passed, N failed". The exit code is 0 only when nothing failed.
 # Arguments go to wine_tests.exe, e.g. scripts/test.sh --gtest_filter='Startup*'.
@@ -157,6 +159,21 @@ else
   else
     record "Wine tests" 0 1 "(no display or no Wine prefix)"
   fi
+fi
+
+banner "packages: MSI and zip"
+# After the Wine tests: it reuses their display, with a Wine prefix of its own.
+if [ -f build/i686/runtime/Mirel_Relatorios.exe ] && [ -f build/x86_64/runtime/Mirel_Relatorios.exe ]; then
+  tests/package/package_test.sh 2>&1 | tee "$logs/package.log"
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$logs/package.log" | tail -1)
+  if [ -n "$line" ]; then
+    read -r passed _ failed _ <<<"$line"
+    record "packages" "$passed" "$failed"
+  else
+    record "packages" 0 1 "(package_test.sh gave no summary)"
+  fi
+else
+  record "packages" 0 1 "(the builds are missing)"
 fi
 
 banner "summary"
