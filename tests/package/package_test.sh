@@ -105,7 +105,7 @@ same "the MSI's file table lists exactly the program and the runtime files" \
 rm -rf "$work/extract"
 msiextract -C "$work/extract" "$msi" >/dev/null
 same "the MSI installs them in one folder, locales\\ included" \
-  "$(expected_files | sed 's|^|Mirel_Relatorios/|')" "$(cd "$work/extract" && find Mirel_Relatorios -type f | sort)"
+  "$(expected_files | sed 's|^|Program Files/Mirel_Relatorios/|')" "$(cd "$work/extract" && find . -type f | sed 's|^\./||' | sort)"
 same "the folder lies in the 32-bit program-files folder" "ProgramFilesFolder" \
   "$(table Directory | awk -F'\t' '$1 == "INSTALLDIR" { print $2 }')"
 same "ProductVersion" 1.0.0.0 "$(property ProductVersion)"
@@ -126,7 +126,7 @@ mkdir -p "$work/unzip"
 same "the zip holds the same files in one folder" \
   "$(expected_files | sed 's|^|Mirel_Relatorios/|')" "$(cd "$work/unzip" && find Mirel_Relatorios -type f | sort)"
 
-exe=$work/extract/Mirel_Relatorios/Mirel_Relatorios.exe
+exe=$work/extract/Program\ Files/Mirel_Relatorios/Mirel_Relatorios.exe
 sections=$(i686-w64-mingw32-objdump -h "$exe" | awk '$2 ~ /^\./ { print $2 }')
 same "the packaged executable carries no debug sections" "" "$(grep '^\.debug' <<<"$sections")"
 check "it names its symbol file" grep -qx .gnu_debuglink <<<"$sections"
@@ -135,6 +135,7 @@ check "the symbol file holds the debug information" \
 check "the product's executable is smaller than 1 MB packaged" [ "$(stat -c %s "$exe")" -lt 1048576 ]
 
 verify() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1; }
+fails_verification() { [ -f "$1" ] && ! verify "$1"; }
 # flip FILE OFFSET: a copy with one byte changed
 flip() {
   cp "$1" "$1.changed"
@@ -146,9 +147,9 @@ check "the executable's signature verifies" verify "$exe"
 check "the zip's executable is the signed one" cmp -s "$exe" "$work/unzip/Mirel_Relatorios/Mirel_Relatorios.exe"
 cabinet=$(grep -abo MSCF "$msi" | head -1 | cut -d: -f1)
 flip "$msi" $((cabinet + 4096))
-check "a changed byte in the MSI fails verification" bash -c "! osslsigncode verify -CAfile '$work/cert.pem' -in '$msi.changed' >/dev/null 2>&1"
+check "a changed byte in the MSI fails verification" fails_verification "$msi.changed"
 flip "$exe" $(($(stat -c %s "$exe") / 2))
-check "a changed byte in the executable fails verification" bash -c "! osslsigncode verify -CAfile '$work/cert.pem' -in '$exe.changed' >/dev/null 2>&1"
+check "a changed byte in the executable fails verification" fails_verification "$exe.changed"
 
 # ---- x86_64: installed, started and removed under Wine ------------------------------
 
@@ -157,7 +158,7 @@ dist64=$work/dist64
 check "package.sh --arch x86_64 --runtime succeeds" [ $? = 0 ]
 check "without --sign it says that nothing is signed" grep -q "nothing is signed" "$work/package-x86_64.log"
 msi64=$dist64/Mirel_Relatorios-1.0.0.0-win64.msi
-check "without --sign the MSI carries no signature" bash -c "! osslsigncode verify -in '$msi64' >/dev/null 2>&1"
+check "without --sign the MSI carries no signature" fails_verification "$msi64"
 
 export MIREL_ROOT=$root
 export WINEPREFIX=$root/build/wineprefix-package
@@ -179,7 +180,16 @@ windows_msi="Z:${msi64//\//\\}"
 installed=$WINEPREFIX/drive_c/Program\ Files/Mirel_Relatorios
 product_code=$(msiinfo export "$msi64" Property | awk -F'\t' '$1 == "ProductCode" { print $2 }' | tr -d '\r')
 arp_key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product_code"
-arp_value() { wine64 reg query "$arp_key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v v="$1" '$1 == v { $1 = ""; $2 = ""; sub(/^  /, ""); print }'; }
+# The installer's own record of the product, from which Programs and Features
+# takes an MSI product's name and icon: keyed by the packed product code.
+packed=$(python3 -c 'import sys; g = sys.argv[1].strip("{}").replace("-", ""); r = lambda s: s[::-1]
+print(r(g[0:8]) + r(g[8:12]) + r(g[12:16]) + "".join(r(g[i:i + 2]) for i in range(16, 32, 2)))' "$product_code")
+product_key="HKLM\\Software\\Classes\\Installer\\Products\\$packed"
+reg_value() {  # KEY NAME
+  wine64 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+    awk -v v="$2" '$1 == v { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
+}
+arp_value() { reg_value "$arp_key" "$1"; }
 shortcut() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/MIREL Relatórios.lnk' | head -1; }
 
 wine64 msiexec /i "$windows_msi" /qn
@@ -188,7 +198,11 @@ same "the program and the runtime files are in Program Files\\Mirel_Relatorios" 
   "$(expected_files)" "$(cd "$installed" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)"
 same "Programs and Features: version" 1.0.0.0 "$(arp_value DisplayVersion)"
 same "Programs and Features: publisher" MIREL "$(arp_value Publisher)"
-check "Programs and Features: icon" bash -c "[[ '$(arp_value DisplayIcon)' == *MAINICON.ico ]]"
+starts_with() { [[ $2 == "$1"* ]]; }
+check "Programs and Features: name" starts_with "MIREL Relat" "$(reg_value "$product_key" ProductName)"
+icon=$(reg_value "$product_key" ProductIcon)
+icon_file=$WINEPREFIX/drive_c/$(sed 's/^[Cc]:\\//; s/\\/\//g' <<<"$icon")
+check "Programs and Features: the program's icon" cmp -s src/app/resources/MAINICON.ico "$icon_file"
 
 lnk=$(shortcut)
 check "the Start-menu shortcut \"MIREL Relatórios\" exists" [ -n "$lnk" ]
@@ -213,7 +227,10 @@ wine64 msiexec /x "$windows_msi" /qn
 check "msiexec /x ... /qn removes it (exit code 0)" [ $? = 0 ]
 check "the program's folder is gone" [ ! -e "$installed" ]
 same "the shortcut is gone" "" "$(shortcut)"
-check "the Programs and Features entry is gone" bash -c "! WINEPREFIX='$WINEPREFIX' /usr/lib/wine/wine64 reg query '$arp_key' >/dev/null 2>&1"
+for key in "$arp_key" "$product_key"; do
+  check "the Programs and Features entry is gone (${key%%\\*}...${key: -8})" \
+    bash -c "! WINEPREFIX='$WINEPREFIX' /usr/lib/wine/wine64 reg query '$key' >/dev/null 2>&1"
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
