@@ -62,7 +62,9 @@ if [ -n "$runtime" ]; then
   fi
 fi
 
-"$root/scripts/build.sh" "$arch" >/dev/null
+build_log=$root/build/package-build-$arch.log
+mkdir -p "$root/build"
+"$root/scripts/build.sh" "$arch" >"$build_log" 2>&1 || { cat "$build_log" >&2; exit 1; }
 program=$root/build/$arch/runtime/Mirel_Relatorios.exe
 
 work=$root/build/package/$arch
