@@ -151,6 +151,21 @@ check "a changed byte in the MSI fails verification" fails_verification "$msi.ch
 flip "$exe" $(($(stat -c %s "$exe") / 2))
 check "a changed byte in the executable fails verification" fails_verification "$exe.changed"
 
+# ---- without --runtime: the executable and a text naming the runtime files ---------
+
+bare=$work/bare
+"$package" --arch i686 --out "$bare" >"$work/package-bare.log" 2>&1
+check "package.sh without --runtime succeeds" [ $? = 0 ]
+msi=$bare/Mirel_Relatorios-1.0.0.0-win32-noruntime.msi
+same "its MSI, named -noruntime, holds the executable and the text" \
+  "$(printf 'CEF-RUNTIME-FILES.txt\nMirel_Relatorios.exe')" "$(table File | cut -f3 | sort)"
+same "its zip holds the same" "$(printf 'Mirel_Relatorios/CEF-RUNTIME-FILES.txt\nMirel_Relatorios/Mirel_Relatorios.exe')" \
+  "$(unzip -Z1 "$bare/Mirel_Relatorios-1.0.0.0-win32-noruntime.zip" | grep -v '/$' | sort)"
+notes=$(unzip -p "$bare/Mirel_Relatorios-1.0.0.0-win32-noruntime.zip" Mirel_Relatorios/CEF-RUNTIME-FILES.txt | tr -d '\r')
+check "the text names the runtime: CEF 127.3.2, 32-bit" grep -q "CEF runtime 127.3.2 (32-bit" <<<"$notes"
+same "the text lists every file the program looks for" "$("$tools_dir/check_runtime" --list)" \
+  "$(sed -n '/^$/,$p' <<<"$notes" | sed 1d)"
+
 # ---- x86_64: installed, started and removed under Wine ------------------------------
 
 dist64=$work/dist64
