@@ -71,10 +71,9 @@ std::optional<Headers> ReadHeaders(const Fields& f) {
   const auto sectionCount = f.U16(*pe + 6), optionalSize = f.U16(*pe + 20);
   if (!sectionCount || !optionalSize || *sectionCount > kMaxSections) return std::nullopt;
   const uint64_t optional = *pe + 4 + kCoffHeaderSize;
-  Headers headers;
   const auto rva = ResourceRva(f, optional, *optionalSize);
   if (!rva) return std::nullopt;
-  headers.resourceRva = *rva;
+  Headers headers{*rva, {}};
   const uint64_t table = optional + *optionalSize;
   for (uint32_t i = 0; i < *sectionCount; ++i) {
     const uint64_t at = table + i * kSectionHeaderSize;
