@@ -44,4 +44,30 @@ for program in "$bench_dir"/chromium_*.exe; do
   echo
   /usr/lib/wine/wine64 "$program" || status=1
 done
+
+# The packages: their sizes, and how long msiexec takes under Wine to install
+# and to remove the x86_64 MSI (with the stand-in's runtime files).
+echo
+echo "packages (scripts/package.sh):"
+packages=$root/build/bench-packages
+rm -rf "$packages"
+for arch in i686 x86_64; do
+  scripts/package.sh --arch "$arch" --runtime "build/$arch/runtime" --out "$packages" >/dev/null || status=1
+done
+for file in "$packages"/*; do
+  printf '  %-44s %9d bytes\n' "$(basename "$file")" "$(stat -c %s "$file")"
+done
+printf '  %-44s %9d bytes (unstripped build: %d)\n' "i686 Mirel_Relatorios.exe packaged" \
+  "$(unzip -p "$packages/Mirel_Relatorios-1.0.0.0-win32.zip" Mirel_Relatorios/Mirel_Relatorios.exe | wc -c)" \
+  "$(stat -c %s build/i686/runtime/Mirel_Relatorios.exe)"
+msi="Z:${packages//\//\\}\\Mirel_Relatorios-1.0.0.0-win64.msi"
+timed() {  # LABEL COMMAND...: prints the command's wall time
+  local label=$1 start
+  shift
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1 || status=1
+  printf '  %-44s %9.2f s\n' "$label" "$(awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { print ns / 1e9 }')"
+}
+timed "msiexec /i /qn (install, x86_64 MSI)" /usr/lib/wine/wine64 msiexec /i "$msi" /qn
+timed "msiexec /x /qn (uninstall)" /usr/lib/wine/wine64 msiexec /x "$msi" /qn
 exit "$status"

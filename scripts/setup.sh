@@ -11,6 +11,7 @@ PACKAGES=(
   chromium                                    # the stand-in runtime's page engine
   cups printer-driver-cups-pdf poppler-utils  # a printer for Wine, and reading what it printed
   fonts-dejavu-core
+  wixl msitools osslsigncode zip unzip openssl   # the Windows packages (scripts/package.sh)
 )
 
 missing=()

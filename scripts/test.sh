@@ -6,6 +6,8 @@
 #   PE check     tests/pe/check_pe.py reads the product's executable
 #   Wine tests   build/x86_64/tests/wine/wine_tests.exe under wine64, in a private
 #                Xvfb display and a fresh Wine prefix (build/wineprefix-test)
+#   packages     tests/package/package_test.sh: the MSI and zip of scripts/package.sh,
+#                the x86_64 MSI installed and removed under Wine (build/wineprefix-package)
 # Each stage ends with its own count; the last line sums them all:
 # "N passed, N failed". The exit code is 0 only when nothing failed.
 # Arguments go to wine_tests.exe, e.g. scripts/test.sh --gtest_filter='Startup*'.
@@ -36,6 +38,19 @@ record_step() {
   local stage=$1
   shift
   if "$@"; then record "$stage" 1 0; else record "$stage" 0 1 "($* failed)"; fi
+}
+
+# record_summary STAGE LOG PROGRAM: the count of a stage whose log ends with
+# the line "N passed, N failed".
+record_summary() {
+  local line passed failed
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$2" | tail -1)
+  if [ -n "$line" ]; then
+    read -r passed _ failed _ <<<"$line"
+    record "$1" "$passed" "$failed"
+  else
+    record "$1" 0 1 "($3 gave no summary)"
+  fi
 }
 
 # ---- the display, the prefix and the printer: started here, stopped at the end ----
@@ -110,13 +125,7 @@ record_step "build x86_64" scripts/build.sh x86_64
 
 banner "PE check of the product"
 /usr/bin/python3 tests/pe/check_pe.py 2>&1 | tee "$logs/pe.log"
-line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$logs/pe.log" | tail -1)
-if [ -n "$line" ]; then
-  read -r passed _ failed _ <<<"$line"
-  record "PE check" "$passed" "$failed"
-else
-  record "PE check" 0 1 "(check_pe.py gave no summary)"
-fi
+record_summary "PE check" "$logs/pe.log" check_pe.py
 
 banner "integration tests under Wine"
 wine_tests=build/x86_64/tests/wine/wine_tests.exe
@@ -157,6 +166,15 @@ else
   else
     record "Wine tests" 0 1 "(no display or no Wine prefix)"
   fi
+fi
+
+banner "packages: MSI and zip"
+# After the Wine tests: it reuses their display, with a Wine prefix of its own.
+if [ -f build/i686/runtime/Mirel_Relatorios.exe ] && [ -f build/x86_64/runtime/Mirel_Relatorios.exe ]; then
+  tests/package/package_test.sh 2>&1 | tee "$logs/package.log"
+  record_summary packages "$logs/package.log" package_test.sh
+else
+  record "packages" 0 1 "(the builds are missing)"
 fi
 
 banner "summary"

@@ -23,10 +23,18 @@ struct OsVersion {
 };
 OsVersion RealWindowsVersion();
 
-// The file version from the file's version resource, or nothing if unreadable.
-std::optional<FileVersion> ReadFileVersion(const std::wstring& path);
-// The machine type of the PE header, or nothing if the file is no PE file.
-std::optional<uint16_t> ReadPeMachine(const std::wstring& path);
+// What the start-up check reads of the runtime library without loading it.
+struct LibraryFacts {
+  // False when the file cannot be opened (another process holds it locked):
+  // then the library's load reports why, not a version check.
+  bool opened = false;
+  // The file version, or nothing when the version resource is missing,
+  // damaged or points outside the file.
+  std::optional<FileVersion> version;
+  // The machine type of the PE header, or nothing for a file that is no PE file.
+  std::optional<uint16_t> machine;
+};
+LibraryFacts ReadLibraryFacts(const std::wstring& path);
 
 // The machine type this program was built for: the library must match it.
 constexpr uint16_t OwnMachine() {

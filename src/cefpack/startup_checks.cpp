@@ -23,9 +23,10 @@ std::optional<std::wstring> CheckWindows() {
 
 std::optional<std::wstring> CheckLibrary(const std::wstring& folder) {
   const std::wstring library = folder + kCefLibraryName;
-  const std::optional<FileVersion> version = ReadFileVersion(library);
-  if (version != kRequiredCefVersion) return UnsupportedVersionMessage(version);
-  return MachineMessage(OwnMachine(), ReadPeMachine(library));
+  const LibraryFacts facts = ReadLibraryFacts(library);
+  if (!facts.opened) return std::nullopt;  // locked: loading it reports the error
+  if (facts.version != kRequiredCefVersion) return UnsupportedVersionMessage(facts.version);
+  return MachineMessage(OwnMachine(), facts.machine);
 }
 
 }  // namespace

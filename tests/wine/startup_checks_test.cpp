@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "harness/harness.h"
+#include "harness/pe_patch.h"
 #include "harness/startup_helpers.h"
 
 using namespace harness;
@@ -84,6 +85,16 @@ const FailedStart kFailedStarts[] = {
        return Lines({L"Error loading libcef.dll", L"", L"Error code : 0x0000007E",
                      SystemMessage(ERROR_MOD_NOT_FOUND)});
      }},
+    {"library whose version resource claims 0x7FFFFFF0 bytes",
+     [](const std::wstring& d) {
+       PatchVersionEntry(JoinPath(d, L"libcef.dll"), VersionEntryField::Size, 0x7FFFFFF0u);
+     },
+     [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }},
+    {"library whose version resource lies at 0x7FFF0000",
+     [](const std::wstring& d) {
+       PatchVersionEntry(JoinPath(d, L"libcef.dll"), VersionEntryField::Address, 0x7FFF0000u);
+     },
+     [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }},
     {"library without an entry point",
      [](const std::wstring& d) {
        ReplaceFile(StandinVariant(L"no_entry"), JoinPath(d, L"libcef.dll"));
@@ -116,6 +127,19 @@ TEST(StartupChecks, EachFailureShowsItsMessageAndEndsWithCode1) {
     EXPECT_TRUE(trace.Events("initialize").empty());
     EXPECT_TRUE(trace.Events("shutdown").empty());
   }
+}
+
+// A library that another process holds locked cannot be read; its load
+// reports the sharing violation rather than a version it could not read.
+TEST(StartupChecks, ALockedLibraryGetsTheLoadError) {
+  ScratchRuntime runtime;
+  HANDLE lock = CreateFileW(runtime.File(L"libcef.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+  const BoxedStart start = StartExpectingBox(runtime.Program(), StartWith(L""));
+  CloseHandle(lock);
+  ExpectErrorBox(start, Lines({L"Error loading libcef.dll", L"", L"Error code : 0x00000020",
+                               SystemMessage(ERROR_SHARING_VIOLATION)}));
 }
 
 TEST(StartupChecks, NoRuntimeFilesAtAllListsEveryFile) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cefpack/logic/pe_machine.h"
+#include "cefpack/logic/pe_image.h"
 #include "cefpack/logic/runtime_files.h"
 
 namespace cefpack {
