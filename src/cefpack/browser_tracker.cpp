@@ -48,6 +48,19 @@ void BrowserTracker::Closed(int id) {
   Changed();
 }
 
+void BrowserTracker::WindowDestroyBegins() {
+  std::lock_guard<std::mutex> guard(lock_);
+  ++windowsBeingDestroyed_;
+}
+
+void BrowserTracker::WindowDestroyEnds() {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    --windowsBeingDestroyed_;
+  }
+  Changed();
+}
+
 CefRef<cef_browser_t> BrowserTracker::Find(int id) const {
   std::lock_guard<std::mutex> guard(lock_);
   for (const Entry& e : browsers_) {
@@ -79,7 +92,7 @@ bool BrowserTracker::RequestPending(DWORD now) const {
 
 bool BrowserTracker::Idle(DWORD now) const {
   std::lock_guard<std::mutex> guard(lock_);
-  return browsers_.empty() && !RequestPending(now);
+  return browsers_.empty() && windowsBeingDestroyed_ == 0 && !RequestPending(now);
 }
 
 DWORD BrowserTracker::MsUntilRequestsExpire(DWORD now) const {

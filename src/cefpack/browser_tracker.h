@@ -27,6 +27,10 @@ class BrowserTracker {
   void Created(CefRef<cef_browser_t> browser, bool fulfilsRequest);
   // The runtime is about to destroy the browser: its reference goes.
   void Closed(int id);
+  // Around the program's own destruction of a browser window (the browser
+  // goes with it): the close is complete only once that has returned.
+  void WindowDestroyBegins();
+  void WindowDestroyEnds();
 
   // A new reference to a browser the tracker holds (empty when it is gone).
   CefRef<cef_browser_t> Find(int id) const;
@@ -34,7 +38,7 @@ class BrowserTracker {
   std::vector<CefRef<cef_browser_t>> TakeBrowsersToClose();
   bool AskedToClose(int id) const;
 
-  // No browser left and no request the runtime may still fulfil. A request
+  // No browser left, none going, and no request the runtime may still fulfil. A request
   // not fulfilled within kRequestAnswerMs never counts again: a runtime that
   // accepted a request and dropped it must not hold up every close.
   bool Idle(DWORD now) const;
@@ -61,6 +65,7 @@ class BrowserTracker {
   mutable std::mutex lock_;
   std::vector<DWORD> requests_;  // tick counts of the requests under way
   std::vector<Entry> browsers_;
+  int windowsBeingDestroyed_ = 0;
   HANDLE changed_;
 };
 

@@ -89,7 +89,10 @@ bool ChromiumClient::DoClose(cef_browser_t* browser) {
   CefRef<cef_browser_host_t> host = CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser));
   HWND window = host ? host->get_window_handle(host.get()) : nullptr;
   if (!window) return false;
+  BrowserTracker& tracker = BrowserTracker::Instance();
+  tracker.WindowDestroyBegins();
   DestroyWindow(window);
+  tracker.WindowDestroyEnds();
   return true;
 }
 

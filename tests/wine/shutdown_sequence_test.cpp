@@ -88,6 +88,9 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& event, 
 // the runtime shut down, with no browser left, well within the old 5 s bound.
 void ExpectOrderlyClose(const Trace& trace, long long closeRequestedMs) {
   const auto lines = trace.Lines();
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  SCOPED_TRACE(all);
   const auto created = trace.Events("after_created");
   ASSERT_FALSE(created.empty()) << "no browser";
   const std::string id = TraceField(created[0], "id");
@@ -95,10 +98,10 @@ void ExpectOrderlyClose(const Trace& trace, long long closeRequestedMs) {
                beforeClose = IndexOf(lines, "before_close", id), destroyed = IndexOf(lines, "browser_destroyed", id),
                shutdown = IndexOf(lines, "shutdown"), done = IndexOf(lines, "shutdown_done");
   ASSERT_LT(done, lines.size()) << "the runtime was not shut down";
-  EXPECT_LT(closeBrowser, doClose);
-  EXPECT_LT(doClose, beforeClose);
+  EXPECT_LT(closeBrowser, beforeClose);
   EXPECT_LT(beforeClose, destroyed);
   EXPECT_LT(destroyed, shutdown);
+  EXPECT_LT(doClose, shutdown);  // written when do_close returned
   if (doClose < lines.size()) {
     EXPECT_EQ(TraceField(lines[doClose], "ret"), "1") << lines[doClose];
   }
