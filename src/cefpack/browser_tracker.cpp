@@ -30,7 +30,8 @@ void BrowserTracker::Created(CefRef<cef_browser_t> browser, bool fulfilsRequest)
   {
     std::lock_guard<std::mutex> guard(lock_);
     if (fulfilsRequest && !requests_.empty()) requests_.erase(requests_.begin());
-    browsers_.push_back({id, browser.Pass(), false});
+    // After ReleaseAll the runtime is shutting down: it destroys a late browser itself.
+    if (!released_) browsers_.push_back({id, browser.Pass(), false});
   }
   Changed();
 }
@@ -115,6 +116,7 @@ void BrowserTracker::ReleaseAll() {
     std::lock_guard<std::mutex> guard(lock_);
     gone.swap(browsers_);
     requests_.clear();
+    released_ = true;
   }
   for (Entry& e : gone) Release(e.browser);
 }

@@ -45,7 +45,8 @@ class BrowserTracker {
   // How long until the pending requests stop counting (INFINITE: none pending).
   DWORD MsUntilRequestsExpire(DWORD now) const;
   int BrowsersLeft() const;
-  // Lets go of every reference: nothing of the runtime's is held after this.
+  // Lets go of every reference: nothing of the runtime's is held after this,
+  // nor kept of a browser reported later.
   void ReleaseAll();
   // Signalled whenever anything above changes.
   HANDLE ChangedEvent() const { return changed_; }
@@ -66,6 +67,7 @@ class BrowserTracker {
   std::vector<DWORD> requests_;  // tick counts of the requests under way
   std::vector<Entry> browsers_;
   int windowsBeingDestroyed_ = 0;
+  bool released_ = false;
   HANDLE changed_;
 };
 

@@ -46,10 +46,6 @@ class TCefApplication {
   // The program's own start failed after the runtime's (no main window).
   void StartFailed() { exitCode_ = 1; }
 
-  TCefApplicationStatus Status() const { return status_; }
-  bool IsHelperProcess() const { return role_.helper; }
-  const std::wstring& ProcessType() const { return role_.helperType; }
-
   // Main thread: fn runs on the main thread once the runtime has reported its
   // global context ready. Only for a caller that found it not ready yet.
   void WhenContextReady(const void* key, std::function<void()> fn);

@@ -101,10 +101,10 @@ void ExpectOrderlyClose(const Trace& trace, long long closeRequestedMs) {
   EXPECT_LT(closeBrowser, beforeClose);
   EXPECT_LT(beforeClose, destroyed);
   EXPECT_LT(destroyed, shutdown);
-  EXPECT_LT(doClose, shutdown);  // written when do_close returned
-  if (doClose < lines.size()) {
-    EXPECT_EQ(TraceField(lines[doClose], "ret"), "1") << lines[doClose];
-  }
+  // The runtime writes do_close when it returned, which may come after the
+  // main thread went on; the program destroyed the browser inside it.
+  ASSERT_LT(doClose, lines.size()) << "the runtime never asked do_close";
+  EXPECT_EQ(TraceField(lines[doClose], "ret"), "1") << lines[doClose];
   EXPECT_TRUE(trace.Events("wm_close_posted").empty()) << trace.Events("wm_close_posted")[0];
   ExpectOneShutdownOnMainThread(trace);
   EXPECT_LT(TraceMs(lines[done]) - closeRequestedMs, 3000) << "close request to the runtime's end";
