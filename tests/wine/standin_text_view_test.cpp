@@ -363,6 +363,7 @@ TEST(StandinTextView, RendererHelperEndsWhenItsBrowserProcessIsKilledEarly) {
     HANDLE helper = OpenProcess(SYNCHRONIZE, FALSE, HelperPid(trace.Events("helper_start")[0]));
     ASSERT_NE(helper, nullptr);
     browserProcess->Kill();
+    browserProcess.reset();  // its id is free now
     // Others start at once (one of them may get the ended process's id).
     Host next(L"about:blank");
     EXPECT_TRUE(next.Shows(L"about:blank"));
