@@ -2,6 +2,7 @@
 
 #include "cefpack/browser_tracker.h"
 #include "cefpack/cef_library.h"
+#include "cefpack/cef_objects.h"
 #include "cefpack/chromium_client.h"
 #include "cefpack/error_report.h"
 #include "cefpack/logic/default_url.h"
@@ -27,12 +28,8 @@ TChromium::TChromium(TComponent* AOwner)
 
 TChromium::~TChromium() {
   if (GlobalCEFApp) GlobalCEFApp->ForgetContextReady(this);
+  // The runtime's objects hold the record for as long as it may call them.
   client_->Detach();
-  // The runtime keeps a pointer to the client while it has a browser of ours;
-  // if it was never told to let go, the client must stay valid.
-  if (cefpack::CefLoaded() && !cefpack::CefShutDown() && client_->MayStillBeCalled()) {
-    new std::shared_ptr<cefpack::ChromiumClient>(client_);
-  }
 }
 
 void TChromium::SetDefaultUrl(const std::wstring& url) { defaultUrl_ = cefpack::NormalizeDefaultUrl(url); }
@@ -50,7 +47,7 @@ bool TChromium::Initialized() const { return client_->Initialized(); }
 int TChromium::BrowserId() const { return client_->BrowserId(); }
 
 bool TChromium::CreateBrowser(TWinControl* aBrowserParent, const std::wstring& aWindowName,
-                              void* aContext, void* aExtraInfo) {
+                              cef_request_context_t* aContext, cef_dictionary_value_t* aExtraInfo) {
   return cefpack::RunGuarded(L"TChromium.CreateBrowser", [&] {
     if (aBrowserParent) aBrowserParent->Handle();  // the window must exist for the browser
     if (client_->BrowserId() != 0 || !GlobalCEFApp) return false;
@@ -59,6 +56,8 @@ bool TChromium::CreateBrowser(TWinControl* aBrowserParent, const std::wstring& a
       return false;
     }
     if (client_->RequestUnderWay()) return false;
+    // Browsers share the runtime's global request context (cookies, cache):
+    // NULL names it, with no reference to hand over or to lose.
     return RequestBrowser(aBrowserParent, aWindowName, aContext, aExtraInfo);
   });
 }
@@ -66,36 +65,43 @@ bool TChromium::CreateBrowser(TWinControl* aBrowserParent, const std::wstring& a
 // The window may be shown before the runtime is ready; the browser then comes
 // as soon as the runtime reports ready, once, for the address chosen by then.
 void TChromium::CreateWhenContextReady(TWinControl* parent, const std::wstring& windowName,
-                                       void* context, void* extraInfo) {
+                                       cef_request_context_t* context, cef_dictionary_value_t* extraInfo) {
   GlobalCEFApp->WhenContextReady(this, [=, this] { CreateBrowser(parent, windowName, context, extraInfo); });
 }
 
-bool TChromium::RequestBrowser(TWinControl* parent, const std::wstring& windowName, void* context,
-                               void* extraInfo) {
+bool TChromium::RequestBrowser(TWinControl* parent, const std::wstring& windowName,
+                               cef_request_context_t* context, cef_dictionary_value_t* extraInfo) {
   if (!parent || !cefpack::CefLoaded()) return false;
+  RECT area{};
+  GetClientRect(parent->Handle(), &area);
   cef_window_info_t info{};
-  info.parent = parent->Handle();
-  GetClientRect(info.parent, &info.bounds);
   info.style = kBrowserWindowStyle;
-  info.window_name = windowName.c_str();
+  info.parent_window = parent->Handle();
+  info.bounds = {0, 0, area.right - area.left, area.bottom - area.top};
+  info.window_name = cefpack::CefStringView(windowName);
+  info.runtime_style = CEF_RUNTIME_STYLE_DEFAULT;
   cef_browser_settings_t settings{};
   settings.size = sizeof settings;
-  void* requestContext = context ? context : Cef().cef_request_context_get_global_context();
+  cefpack::CefText url(defaultUrl_);
   // Marked before the call: the runtime may report the browser before it returns.
-  client_->BeginRequest(info.parent);
+  client_->BeginRequest(parent->Handle());
   auto& tracker = cefpack::BrowserTracker::Instance();
   tracker.RequestStarted();
-  const bool accepted = Cef().cef_browser_host_create_browser(&info, client_->Callbacks(), defaultUrl_.c_str(),
-                                                              &settings, extraInfo, requestContext) != 0;
+  // The client's and the context's references go to the runtime with the call.
+  const bool accepted = Cef().cef_browser_host_create_browser(&info, client_->NewClient(), url.get(), &settings,
+                                                              extraInfo, context) != 0;
   // A rejected request stays marked as under way: later requests are refused.
   if (!accepted) tracker.RequestDropped();
   return accepted;
 }
 
 void TChromium::GoBack() {
-  if (client_->LiveBrowserId() != 0) client_->PostGoBack();
+  if (client_->LiveBrowser()) client_->PostGoBack();
 }
 
 void TChromium::Print() {
-  if (const int id = client_->LiveBrowserId()) Cef().cef_browser_host_print(id);
+  cefpack::CefRef<cef_browser_t> browser = client_->LiveBrowser();
+  if (!browser) return;
+  cefpack::CefRef<cef_browser_host_t> host = cefpack::CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
+  if (host) host->print(host.get());
 }

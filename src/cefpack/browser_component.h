@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "cefpack/cef_capi.h"
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
@@ -24,10 +25,10 @@ class TChromium : public TComponent {
 
   // Asks the runtime for a browser inside aBrowserParent's window, sized to
   // its client area. True when the runtime took the request; the browser
-  // comes later (Initialized). aContext: a request context, null for the
-  // runtime's global one.
+  // comes later (Initialized). aContext: a request context (its reference
+  // goes to the runtime), null for the runtime's global one.
   bool CreateBrowser(TWinControl* aBrowserParent, const std::wstring& aWindowName = L"",
-                     void* aContext = nullptr, void* aExtraInfo = nullptr);
+                     cef_request_context_t* aContext = nullptr, cef_dictionary_value_t* aExtraInfo = nullptr);
 
   bool Initialized() const;  // the runtime reported the browser created and not closing
   int BrowserId() const;     // 0 until the browser exists
@@ -39,10 +40,10 @@ class TChromium : public TComponent {
   bool SetProperty(const std::wstring& name, const FormValue& value) override;
 
  private:
-  bool RequestBrowser(TWinControl* parent, const std::wstring& windowName, void* context,
-                      void* extraInfo);
-  void CreateWhenContextReady(TWinControl* parent, const std::wstring& windowName, void* context,
-                              void* extraInfo);
+  bool RequestBrowser(TWinControl* parent, const std::wstring& windowName, cef_request_context_t* context,
+                      cef_dictionary_value_t* extraInfo);
+  void CreateWhenContextReady(TWinControl* parent, const std::wstring& windowName,
+                              cef_request_context_t* context, cef_dictionary_value_t* extraInfo);
 
   std::shared_ptr<cefpack::ChromiumClient> client_;
   std::wstring defaultUrl_ = L"about:blank";

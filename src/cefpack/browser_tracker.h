@@ -1,14 +1,17 @@
 // Every browser of the process between its creation request and the runtime's
-// report that it closed, so that the end of the process can close them all
-// before the runtime is shut down. Reports arrive on the runtime's UI thread,
-// requests and the shutdown run on the main thread.
+// report that it closes, so that the end of the process can close them all
+// before the runtime is shut down. The tracker holds the one reference the
+// program keeps to each browser. Reports arrive on the runtime's UI thread;
+// requests, commands and the shutdown run on the main thread. It lives until
+// the process ends: the runtime's threads may report late (a log-off).
 #pragma once
 
 #include <windows.h>
 
 #include <mutex>
-#include <set>
 #include <vector>
+
+#include "cefpack/cef_objects.h"
 
 namespace cefpack {
 
@@ -16,25 +19,55 @@ class BrowserTracker {
  public:
   static BrowserTracker& Instance();
 
-  void RequestStarted();                     // a creation request is about to be made
-  void RequestDropped();                     // ... and the runtime refused it
-  void Created(int id, bool fulfilsRequest);  // false: a browser the runtime opened itself
+  // A creation request is about to be made; the runtime refused it.
+  void RequestStarted();
+  void RequestDropped();
+  // The runtime reported a browser; the tracker keeps the reference handed
+  // over. fulfilsRequest is false for a browser the runtime opened itself.
+  void Created(CefRef<cef_browser_t> browser, bool fulfilsRequest);
+  // The runtime is about to destroy the browser: its reference goes.
   void Closed(int id);
+  // Around the program's own destruction of a browser window (the browser
+  // goes with it): the close is complete only once that has returned.
+  void WindowDestroyBegins();
+  void WindowDestroyEnds();
 
-  // Live browsers not yet asked to close; they count as asked from now on.
-  std::vector<int> TakeBrowsersToClose();
-  // No request under way and no browser left.
-  bool Idle() const;
+  // A new reference to a browser the tracker holds (empty when it is gone).
+  CefRef<cef_browser_t> Find(int id) const;
+  // Browsers not yet asked to close, a reference each; they count as asked from now on.
+  std::vector<CefRef<cef_browser_t>> TakeBrowsersToClose();
+  bool AskedToClose(int id) const;
+
+  // No browser left, none going, and no request the runtime may still fulfil. A request
+  // not fulfilled within kRequestAnswerMs never counts again: a runtime that
+  // accepted a request and dropped it must not hold up every close.
+  bool Idle(DWORD now) const;
+  // How long until the pending requests stop counting (INFINITE: none pending).
+  DWORD MsUntilRequestsExpire(DWORD now) const;
   int BrowsersLeft() const;
+  // Lets go of every reference: nothing of the runtime's is held after this,
+  // nor kept of a browser reported later.
+  void ReleaseAll();
   // Signalled whenever anything above changes.
   HANDLE ChangedEvent() const { return changed_; }
 
+  static constexpr DWORD kRequestAnswerMs = 5000;
+
  private:
+  struct Entry {
+    int id;
+    cef_browser_t* browser;  // the tracker's reference
+    bool askedToClose;
+  };
   BrowserTracker();
+  void Changed() const { SetEvent(changed_); }
+  bool RequestPending(DWORD now) const;
+
   mutable std::mutex lock_;
-  int requestsUnderWay_ = 0;
-  std::set<int> live_;
-  std::set<int> askedToClose_;
+  std::vector<DWORD> requests_;  // tick counts of the requests under way
+  std::vector<Entry> browsers_;
+  int windowsBeingDestroyed_ = 0;
+  bool released_ = false;
   HANDLE changed_;
 };
 

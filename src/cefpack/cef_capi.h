@@ -72,6 +72,7 @@ typedef enum { CEF_FILE_DIALOG_MODE_FIRST_ = INT_MIN, CEF_FILE_DIALOG_MODE_LAST_
 typedef enum { CEF_LOG_ITEMS_FIRST_ = INT_MIN, CEF_LOG_ITEMS_LAST_ = INT_MAX } cef_log_items_t;
 typedef enum { CEF_MOUSE_BUTTON_TYPE_FIRST_ = INT_MIN, CEF_MOUSE_BUTTON_TYPE_LAST_ = INT_MAX } cef_mouse_button_type_t;
 typedef enum { CEF_PAINT_ELEMENT_TYPE_FIRST_ = INT_MIN, CEF_PAINT_ELEMENT_TYPE_LAST_ = INT_MAX } cef_paint_element_type_t;
+typedef enum { CEF_PROCESS_ID_FIRST_ = INT_MIN, CEF_PROCESS_ID_LAST_ = INT_MAX } cef_process_id_t;
 typedef enum { CEF_PREFERENCES_TYPE_FIRST_ = INT_MIN, CEF_PREFERENCES_TYPE_LAST_ = INT_MAX } cef_preferences_type_t;
 typedef enum { CEF_REFERRER_POLICY_FIRST_ = INT_MIN, CEF_REFERRER_POLICY_LAST_ = INT_MAX } cef_referrer_policy_t;
 typedef enum { CEF_RESOURCE_TYPE_FIRST_ = INT_MIN, CEF_RESOURCE_TYPE_LAST_ = INT_MAX } cef_resource_type_t;
@@ -121,7 +122,6 @@ typedef struct _cef_point_t cef_point_t;
 typedef struct _cef_post_data_t cef_post_data_t;
 typedef struct _cef_preference_registrar_t cef_preference_registrar_t;
 typedef struct _cef_print_handler_t cef_print_handler_t;
-typedef struct _cef_process_id_t cef_process_id_t;
 typedef struct _cef_process_message_t cef_process_message_t;
 typedef struct _cef_range_t cef_range_t;
 typedef struct _cef_registration_t cef_registration_t;

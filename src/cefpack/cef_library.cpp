@@ -42,4 +42,11 @@ bool TakeCefEntryPoints(HMODULE library, std::wstring* missingName) {
   return true;
 }
 
+bool CefInterfaceMatches(std::wstring* foundHash) {
+  const char* hash = g_entryPoints.cef_api_hash ? g_entryPoints.cef_api_hash(0) : nullptr;
+  if (!hash) hash = "";
+  if (foundHash) foundHash->assign(hash, hash + strlen(hash));
+  return strcmp(hash, CEF_API_HASH_PLATFORM) == 0;
+}
+
 }  // namespace cefpack

@@ -1,22 +1,22 @@
-// The browser component's side of its browsers: the answers the runtime asks
-// for and the record of the browser, shared between the main thread and the
-// runtime's UI thread under a lock of its own.
+// The browser component's side of its browsers: the record of its browser,
+// shared between the main thread and the runtime's UI thread under a lock of
+// its own, and the handlers the runtime calls (made by NewClient; each holds
+// the record, so it lives as long as the runtime holds any of them).
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
 #include <mutex>
-#include <set>
 
-#include "runtime_api/cef_runtime_api.h"
+#include "cefpack/cef_objects.h"
 
 namespace cefpack {
 
 class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
  public:
-  ChromiumClient();
-  const cef_client_t* Callbacks() const { return &callbacks_; }
+  // A new cef_client_t of this record with one reference (the caller's).
+  cef_client_t* NewClient();
 
   // Main thread, around a creation request.
   bool RequestUnderWay() const;
@@ -24,27 +24,25 @@ class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
 
   int BrowserId() const;
   bool Initialized() const;
-  // The first browser, when it was created, is not closing and the runtime
-  // still knows it; 0 otherwise.
-  int LiveBrowserId() const;
-  // The component is going away: nothing more is done for it.
+  // The first browser, with a reference, while it is live: the runtime
+  // reported it created, has not begun to close it, and still calls it
+  // valid. Empty otherwise.
+  CefRef<cef_browser_t> LiveBrowser() const;
+  // The component is going away: its commands do nothing any more.
   void Detach();
-  // The runtime may still call this client (a browser or request it did not report closed).
-  bool MayStillBeCalled() const;
 
   // "Voltar": the step back, carried out on the runtime's UI thread.
   void PostGoBack();
+  void GoBackNow() const;
+
+  // The runtime's reports (UI thread); each browser argument carries a reference.
+  void OnAfterCreated(cef_browser_t* browser);
+  bool DoClose(cef_browser_t* browser);
+  void OnBeforeClose(cef_browser_t* browser);
 
  private:
-  static void CEF_RUNTIME_CALL OnAfterCreated(void* opaque, int browserId);
-  static void CEF_RUNTIME_CALL OnBeforeClose(void* opaque, int browserId);
-  static int CEF_RUNTIME_CALL OnBeforeBrowse(void*, int, const wchar_t*, int);
-  static int CEF_RUNTIME_CALL GetAuthCredentials(void*, int, int, const wchar_t*, int, const wchar_t*,
-                                                 const wchar_t*);
-  static int CEF_RUNTIME_CALL OnCertificateError(void*, int, int, const wchar_t*);
-  static void CEF_RUNTIME_CALL GoBackTask(void* context);
+  bool IsMainBrowser(int id) const;
 
-  cef_client_t callbacks_{};
   mutable std::mutex lock_;
   HWND area_ = nullptr;
   bool requestUnderWay_ = false;
@@ -52,7 +50,6 @@ class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
   bool initialized_ = false;
   bool closing_ = false;
   bool detached_ = false;
-  std::set<int> otherBrowsers_;  // pop-ups: never the target of the commands
 };
 
 }  // namespace cefpack

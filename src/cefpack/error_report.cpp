@@ -5,19 +5,9 @@
 #include <exception>
 
 #include "cefpack/logic/startup_messages.h"
+#include "vcl/SysUtils.h"
 
 namespace cefpack {
-namespace {
-
-std::wstring WideFromUtf8(const char* text) {
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  if (n <= 1) return L"";
-  std::wstring wide(n - 1, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), n);
-  return wide;
-}
-
-}  // namespace
 
 void ReportStartupFailure(const std::wstring& text, bool showBox) {
   OutputDebugStringW((text + L"\r\n").c_str());
@@ -28,15 +18,18 @@ void ReportCaughtError(const std::wstring& operation, const std::wstring& messag
   OutputDebugStringW((CaughtErrorLine(operation, message) + L"\r\n").c_str());
 }
 
-bool RunGuarded(const wchar_t* operation, const std::function<bool()>& step) {
+void ReportCurrentError(const std::wstring& operation) {
   try {
-    return step();
+    throw;
   } catch (const std::exception& e) {
     ReportCaughtError(operation, WideFromUtf8(e.what()));
   } catch (...) {
     ReportCaughtError(operation, L"unknown error");
   }
-  return false;
+}
+
+bool RunGuarded(const wchar_t* operation, const std::function<bool()>& step) {
+  return Guarded(operation, false, step);
 }
 
 }  // namespace cefpack

@@ -3,20 +3,12 @@
 #include <shellapi.h>
 
 #include "cefpack/logic/pe_image.h"
+#include "vcl/SysUtils.h"
 
 namespace cefpack {
 
 std::wstring ExecutableFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return L"";
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  const std::wstring path = ExecutablePath();
   return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 

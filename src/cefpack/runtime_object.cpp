@@ -2,6 +2,7 @@
 #include "cefpack/runtime_object.h"
 
 #include "cefpack/cef_library.h"
+#include "cefpack/cef_objects.h"
 #include "cefpack/error_report.h"
 #include "cefpack/logic/runtime_files.h"
 #include "cefpack/logic/runtime_switches.h"
@@ -14,34 +15,10 @@ using cefpack::Cef;
 
 TCefApplication* GlobalCEFApp = nullptr;
 
-namespace {
-
-// The runtime reads the arguments as an argv array that must live for the call.
-class MainArgs {
- public:
-  explicit MainArgs(std::vector<std::wstring> args) : args_(std::move(args)) {
-    for (const std::wstring& a : args_) pointers_.push_back(a.c_str());
-    value_.instance = GetModuleHandleW(nullptr);
-    value_.argc = static_cast<int>(pointers_.size());
-    value_.argv = pointers_.data();
-  }
-  const cef_main_args_t* get() const { return &value_; }
-
- private:
-  std::vector<std::wstring> args_;
-  std::vector<const wchar_t*> pointers_;
-  cef_main_args_t value_{};
-};
-
-}  // namespace
-
 TCefApplication::TCefApplication()
-    : args_(cefpack::CommandLineArguments()), role_(cefpack::DetectProcessRole(args_)) {
-  callbacks_.opaque = this;
-  callbacks_.on_context_initialized = &TCefApplication::OnContextInitialized;
-}
+    : role_(cefpack::DetectProcessRole(cefpack::CommandLineArguments())), app_(NewApp(this)) {}
 
-TCefApplication::~TCefApplication() = default;
+TCefApplication::~TCefApplication() { cefpack::Release(app_); }
 
 bool TCefApplication::StartMainProcess() {
   if (status_ != TCefApplicationStatus::asLoading) return false;
@@ -55,7 +32,7 @@ bool TCefApplication::StartMainProcess() {
       !step(L"TCefApplication.CheckCEFFiles", [this] { return RunStartupChecks(); })) {
     return false;
   }
-  if (!step(L"TCefApplication.LoadCEFLibrary", [this] { return LoadRuntime(); })) return false;
+  if (!step(L"TCefApplication.LoadCEFLibrary", [this] { return LoadRuntime() && CheckInterface(); })) return false;
   if (!step(L"TCefApplication.ExecuteProcess", [this] { return ExecuteProcess(); })) return false;
   if (role_.helper) return false;  // the helper's work is done
   return step(L"TCefApplication.InitializeLibrary", [this] { return InitializeRuntime(); });
@@ -96,24 +73,20 @@ bool TCefApplication::LoadRuntime() {
   return true;
 }
 
-std::vector<std::wstring> TCefApplication::RuntimeArguments() const {
-  if (role_.helper) return args_;  // a helper's arguments are the runtime's own
-  std::vector<std::wstring> args = args_;
-  if (args.empty()) args.emplace_back();
-  wchar_t self[MAX_PATH];
-  if (GetModuleFileNameW(nullptr, self, MAX_PATH)) args[0] = self;
-  cefpack::SwitchSettings s;
-  s.enableGpu = EnableGPU;
-  s.cacheFolderGiven = !Cache.empty();
-  s.disableChromeLoginPrompt = DisableChromeLoginPrompt;
-  s.hideCrashRestoreBubble = HideCrashRestoreBubble;
-  s.kioskPrinting = KioskPrinting;
-  return cefpack::MergeSwitches(args, cefpack::AddedSwitches(s));
+// A library that has every entry point but answers another interface hash
+// would be called with the wrong structures: refused like another version.
+bool TCefApplication::CheckInterface() {
+  std::wstring found;
+  if (cefpack::CefInterfaceMatches(&found)) return true;
+  cefpack::ReportCaughtError(L"TCefApplication.LoadCEFLibrary", L"API hash " + found);
+  Fail(cefpack::MissingEntryPointMessage());
+  return false;
 }
 
 bool TCefApplication::ExecuteProcess() {
-  const MainArgs mainArgs(RuntimeArguments());
-  const int result = Cef().cef_execute_process(mainArgs.get(), &callbacks_);
+  const cef_main_args_t mainArgs{GetModuleHandleW(nullptr)};
+  cefpack::AddRef(app_);  // the argument's reference is the runtime's
+  const int result = Cef().cef_execute_process(&mainArgs, app_, nullptr);
   if (role_.helper) {
     exitCode_ = result;
     return true;
@@ -130,25 +103,26 @@ bool TCefApplication::InitializeRuntime() {
   // The ready report comes on the runtime's thread; the main thread must be
   // able to receive it before the runtime can send it.
   contextReadySignal_ = std::make_unique<cefpack::MainThreadSignal>([this] { OnContextReadyOnMainThread(); });
+  using cefpack::CefStringView;
   cef_settings_t settings{};
   settings.size = sizeof settings;
-  settings.browser_subprocess_path = BrowserSubprocessPath.c_str();
-  settings.single_process = SingleProcess;
+  settings.no_sandbox = NoSandbox;
+  settings.browser_subprocess_path = CefStringView(BrowserSubprocessPath);
   settings.multi_threaded_message_loop = MultiThreadedMessageLoop;
   settings.external_message_pump = ExternalMessagePump;
-  settings.no_sandbox = NoSandbox;
-  settings.cache_path = Cache.c_str();
-  settings.root_cache_path = RootCache.c_str();
+  settings.command_line_args_disabled = CommandLineArgsDisabled;
+  settings.cache_path = CefStringView(Cache);
+  settings.root_cache_path = CefStringView(RootCache);
   settings.persist_session_cookies = PersistSessionCookies;
   settings.persist_user_preferences = PersistUserPreferences;
-  settings.log_file = LogFile.c_str();
-  settings.log_severity = LogSeverity;
-  settings.user_agent = UserAgent.c_str();
-  settings.locale = Locale.c_str();
-  settings.accept_language_list = AcceptLanguageList.c_str();
-  settings.command_line_args_disabled = CommandLineArgsDisabled;
-  const MainArgs mainArgs(RuntimeArguments());
-  if (!Cef().cef_initialize(mainArgs.get(), &settings, &callbacks_)) {
+  settings.user_agent = CefStringView(UserAgent);
+  settings.locale = CefStringView(Locale);
+  settings.log_file = CefStringView(LogFile);
+  settings.log_severity = static_cast<cef_log_severity_t>(LogSeverity);
+  settings.accept_language_list = CefStringView(AcceptLanguageList);
+  const cef_main_args_t mainArgs{GetModuleHandleW(nullptr)};
+  cefpack::AddRef(app_);
+  if (!Cef().cef_initialize(&mainArgs, &settings, app_, nullptr)) {
     // No message for the user here: the program simply ends.
     cefpack::ReportCaughtError(L"TCefApplication.InitializeLibrary", L"cef_initialize failed");
     return false;
@@ -157,10 +131,24 @@ bool TCefApplication::InitializeRuntime() {
   return true;
 }
 
-void CEF_RUNTIME_CALL TCefApplication::OnContextInitialized(void* opaque) {
-  auto* self = static_cast<TCefApplication*>(opaque);
-  self->GlobalContextInitialized.store(true);
-  if (self->contextReadySignal_) self->contextReadySignal_->Signal();
+// The browser process's command line gets the switches of the settings; the
+// runtime replaces a switch of the same name that the user gave.
+void TCefApplication::AddSwitches(const std::wstring& processType, cef_command_line_t* commandLine) {
+  cefpack::SwitchSettings s;
+  s.enableGpu = EnableGPU;
+  s.cacheFolderGiven = !Cache.empty();
+  s.disableChromeLoginPrompt = DisableChromeLoginPrompt;
+  s.hideCrashRestoreBubble = HideCrashRestoreBubble;
+  s.kioskPrinting = KioskPrinting;
+  for (const std::wstring& name : cefpack::SwitchesForProcess(processType, s)) {
+    cefpack::CefText text(name);
+    commandLine->append_switch(commandLine, text.get());
+  }
+}
+
+void TCefApplication::ContextInitialized() {
+  GlobalContextInitialized.store(true);
+  if (contextReadySignal_) contextReadySignal_->Signal();
 }
 
 void TCefApplication::WhenContextReady(const void* key, std::function<void()> fn) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cefpack/logic/process_role.h"
-#include "runtime_api/cef_runtime_api.h"
+#include "cefpack/cef_capi.h"
 
 namespace cefpack {
 class MainThreadSignal;
@@ -43,22 +43,23 @@ class TCefApplication {
   void Free();
   // 0 after a normal run, 1 after a failed start, a helper's own exit code.
   int ProcessExitCode() const { return exitCode_; }
-
-  TCefApplicationStatus Status() const { return status_; }
-  bool IsHelperProcess() const { return role_.helper; }
-  const std::wstring& ProcessType() const { return role_.helperType; }
+  // The program's own start failed after the runtime's (no main window).
+  void StartFailed() { exitCode_ = 1; }
 
   // Main thread: fn runs on the main thread once the runtime has reported its
   // global context ready. Only for a caller that found it not ready yet.
   void WhenContextReady(const void* key, std::function<void()> fn);
   void ForgetContextReady(const void* key);
 
+  // What the runtime's calls on the process-wide handlers do (its threads).
+  void AddSwitches(const std::wstring& processType, cef_command_line_t* commandLine);
+  void ContextInitialized();
+
   // Set on the runtime's UI thread when its global context is ready, then true for good.
   std::atomic<bool> GlobalContextInitialized{false};
 
   // Settings handed to the runtime (the program keeps every default).
   std::wstring BrowserSubprocessPath;
-  bool SingleProcess = false;
   bool MultiThreadedMessageLoop = true;
   bool ExternalMessagePump = false;
   bool NoSandbox = true;
@@ -67,7 +68,7 @@ class TCefApplication {
   bool PersistSessionCookies = false;
   bool PersistUserPreferences = false;
   std::wstring LogFile;
-  int LogSeverity = CEF_LOGSEVERITY_DISABLE;
+  int LogSeverity = LOGSEVERITY_DISABLE;
   std::wstring UserAgent;
   std::wstring Locale;
   std::wstring AcceptLanguageList;
@@ -75,7 +76,6 @@ class TCefApplication {
   bool DisableChromeLoginPrompt = true;
   bool HideCrashRestoreBubble = true;
   bool CommandLineArgsDisabled = false;
-  bool EnablePrintPreview = false;
   bool KioskPrinting = false;
   // Behaviour of this object.
   bool CheckCEFFiles = true;
@@ -88,18 +88,16 @@ class TCefApplication {
   bool ExecuteProcess();
   bool InitializeRuntime();
   void Fail(const std::wstring& message);
-  std::vector<std::wstring> RuntimeArguments() const;
+  bool CheckInterface();
   void OnContextReadyOnMainThread();
   void ShutDown();
-  void CloseBrowsersAndWait();
-  static void CEF_RUNTIME_CALL OnContextInitialized(void* opaque);
+  static cef_app_t* NewApp(TCefApplication* owner);
 
-  std::vector<std::wstring> args_;  // the command line, split as the runtime splits it
   cefpack::ProcessRole role_;
   TCefApplicationStatus status_ = TCefApplicationStatus::asLoading;
   int exitCode_ = 0;
   HMODULE library_ = nullptr;
-  cef_app_callbacks_t callbacks_{};
+  cef_app_t* app_ = nullptr;  // our reference; the runtime takes its own
   std::unique_ptr<cefpack::MainThreadSignal> contextReadySignal_;
   std::vector<std::pair<const void*, std::function<void()>>> contextReadyWaiters_;
 };

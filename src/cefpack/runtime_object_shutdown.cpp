@@ -1,21 +1,59 @@
 // End of every process: the runtime object lets go of the runtime.
 #include "cefpack/browser_tracker.h"
 #include "cefpack/cef_library.h"
+#include "cefpack/cef_objects.h"
 #include "cefpack/error_report.h"
 #include "cefpack/main_thread_signal.h"
 #include "cefpack/runtime_object.h"
+#include "vcl/Forms.h"
 
 namespace {
 
-// A runtime that never reports its browsers closed must not keep the process alive.
-constexpr DWORD kBrowserCloseTimeoutMs = 5000;
+// Only against a runtime that never reports its browsers closed; a normal
+// close ends in a fraction of this.
+constexpr DWORD kBrowserCloseBoundMs = 5000;
 
-void DispatchPendingMessages() {
+// The message loop has ended: the main window takes no more input (a click
+// must not start a command in the middle of the shutdown). It stays on
+// screen until the window is destroyed.
+void StopInput() {
+  TForm* form = Application ? Application->MainForm() : nullptr;
+  if (form && form->HandleAllocated()) EnableWindow(form->Handle(), FALSE);
+}
+
+// Serves only what the browsers' close needs of the main thread: the
+// messages the runtime's UI thread sends to our windows (its browser windows
+// are their children). Posted messages, input among them, stay queued.
+void ServeSentMessages(HANDLE changed, DWORD timeoutMs) {
+  MsgWaitForMultipleObjectsEx(1, &changed, timeoutMs, QS_SENDMESSAGE, 0);
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) continue;  // the loop already ended; the process is ending
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+void CloseBrowser(cefpack::CefRef<cef_browser_t> browser) {
+  cefpack::CefRef<cef_browser_host_t> host =
+      cefpack::CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
+  if (host) host->close_browser(host.get(), 1);
+}
+
+// Asks every browser to close (also one the runtime reports while we wait)
+// and waits until the runtime has reported them all closed.
+void CloseBrowsersAndWait() {
+  auto& tracker = cefpack::BrowserTracker::Instance();
+  const DWORD start = GetTickCount();
+  for (;;) {
+    for (auto& browser : tracker.TakeBrowsersToClose()) CloseBrowser(std::move(browser));
+    const DWORD now = GetTickCount();
+    if (tracker.Idle(now)) return;
+    const DWORD elapsed = now - start;
+    if (elapsed >= kBrowserCloseBoundMs) {
+      cefpack::ReportCaughtError(L"TCefApplication.Free",
+                                 std::to_wstring(tracker.BrowsersLeft()) + L" browser(s) not closed in time");
+      return;
+    }
+    DWORD wait = kBrowserCloseBoundMs - elapsed;
+    if (tracker.BrowsersLeft() == 0) wait = std::min(wait, tracker.MsUntilRequestsExpire(now));
+    ServeSentMessages(tracker.ChangedEvent(), wait);
   }
 }
 
@@ -34,7 +72,10 @@ void TCefApplication::Free() {
 void TCefApplication::ShutDown() {
   contextReadyWaiters_.clear();  // no browser is created any more
   if (status_ == TCefApplicationStatus::asInitialized && !role_.helper) {
+    StopInput();
     CloseBrowsersAndWait();
+    // No reference to anything of the runtime's outlives it.
+    cefpack::BrowserTracker::Instance().ReleaseAll();
     cefpack::Cef().cef_shutdown();
     cefpack::MarkCefShutDown();
     status_ = TCefApplicationStatus::asShutDown;
@@ -43,25 +84,4 @@ void TCefApplication::ShutDown() {
   contextReadySignal_.reset();
   if (MustFreeLibrary && library_) FreeLibrary(library_);
   library_ = nullptr;  // otherwise the library stays loaded until the process ends
-}
-
-// Asks every browser to close and dispatches the main thread's messages (the
-// browser windows are children of ours) until the runtime reports them closed.
-void TCefApplication::CloseBrowsersAndWait() {
-  auto& tracker = cefpack::BrowserTracker::Instance();
-  const DWORD start = GetTickCount();
-  for (;;) {
-    for (int id : tracker.TakeBrowsersToClose()) cefpack::Cef().cef_browser_host_close_browser(id, 1);
-    if (tracker.Idle()) return;
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= kBrowserCloseTimeoutMs) {
-      cefpack::ReportCaughtError(L"TCefApplication.Free",
-                                 std::to_wstring(tracker.BrowsersLeft()) + L" browser(s) not closed in time");
-      return;
-    }
-    HANDLE changed = tracker.ChangedEvent();
-    MsgWaitForMultipleObjectsEx(1, &changed, kBrowserCloseTimeoutMs - elapsed, QS_ALLINPUT,
-                                MWMO_INPUTAVAILABLE);
-    DispatchPendingMessages();
-  }
 }

@@ -3,7 +3,6 @@
 #include <objbase.h>
 
 #include <cstdlib>
-#include <iterator>
 
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
@@ -29,18 +28,6 @@ void DoneApplication() {
   if (Application) Application->DestroyComponents();
 }
 
-std::wstring WideFromAnsi(const char* text) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-  UINT codePage = CP_UTF8;
-  if (n <= 0) {
-    codePage = CP_ACP;
-    n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  }
-  std::wstring w(n > 0 ? n - 1 : 0, L'\0');
-  if (n > 1) MultiByteToWideChar(codePage, 0, text, -1, w.data(), n);
-  return w;
-}
-
 // The message of the exception in flight.
 std::wstring CurrentExceptionMessage() {
   try {
@@ -50,16 +37,10 @@ std::wstring CurrentExceptionMessage() {
   } catch (const EFormError& e) {
     return e.Message();
   } catch (const std::exception& e) {
-    return WideFromAnsi(e.what());
+    return WideFromUtf8(e.what());
   } catch (...) {
     return L"Unknown error";
   }
-}
-
-std::wstring ModulePath() {
-  wchar_t path[MAX_PATH * 2] = {};
-  GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-  return path;
 }
 
 }  // namespace
@@ -69,7 +50,7 @@ void HandleWindowException() {
 }
 
 TApplication::TApplication() : TComponent(nullptr) {
-  Title = ApplicationTitleFromPath(ModulePath());
+  Title = ApplicationTitleFromPath(ExecutablePath());
   HINSTANCE instance = GetModuleHandleW(nullptr);
   icon_ = LoadIconW(instance, L"MAINICON");
   smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,

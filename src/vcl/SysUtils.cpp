@@ -4,11 +4,12 @@
 
 #include "vcl/logic/CommandLine.h"
 
-namespace {
-std::wstring ModuleFileName() {
+std::wstring ExecutablePath() {
+  // A path longer than the buffer comes back cut: grow until it fits.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return L"";
     if (n < path.size()) {
       path.resize(n);
       return path;
@@ -17,6 +18,20 @@ std::wstring ModuleFileName() {
   }
 }
 
+std::wstring WideFromUtf8(const char* text) {
+  UINT codePage = CP_UTF8;
+  int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
+  if (n <= 0) {
+    codePage = CP_ACP;
+    n = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
+  }
+  if (n <= 1) return L"";
+  std::wstring wide(n - 1, L'\0');
+  MultiByteToWideChar(codePage, 0, text, -1, wide.data(), n);
+  return wide;
+}
+
+namespace {
 // The process's command line never changes: it is cut once, on first use.
 const CommandLineArguments& ProgramArguments() {
   static const CommandLineArguments args(GetCommandLineW());
@@ -25,7 +40,7 @@ const CommandLineArguments& ProgramArguments() {
 }  // namespace
 
 std::wstring ParamStr(int index) {
-  if (index == 0) return ModuleFileName();
+  if (index == 0) return ExecutablePath();
   return ProgramArguments().Get(index);
 }
 

@@ -31,7 +31,7 @@ int ParseIntOr(const std::wstring& text, int fallback) {
 
 HelperArgs ParseHelperArgs(const std::vector<std::wstring>& argv) {
   static const std::wstring kType = L"--type=", kParent = L"--standin-parent=",
-                            kBrowser = L"--standin-browser=";
+                            kHandle = L"--standin-parent-handle=", kBrowser = L"--standin-browser=";
   HelperArgs result;
   for (size_t i = 1; i < argv.size(); ++i) {
     const std::wstring& arg = argv[i];
@@ -41,6 +41,9 @@ HelperArgs ParseHelperArgs(const std::vector<std::wstring>& argv) {
     } else if (StartsWithNoCase(arg, kParent)) {
       int pid = ParseIntOr(arg.substr(kParent.size()), 0);
       result.parentPid = pid > 0 ? static_cast<unsigned long>(pid) : 0;
+    } else if (StartsWithNoCase(arg, kHandle)) {
+      int handle = ParseIntOr(arg.substr(kHandle.size()), 0);
+      result.parentHandle = handle > 0 ? static_cast<unsigned long long>(handle) : 0;
     } else if (StartsWithNoCase(arg, kBrowser)) {
       int id = ParseIntOr(arg.substr(kBrowser.size()), 0);
       result.browserId = id > 0 ? id : 0;
@@ -50,8 +53,9 @@ HelperArgs ParseHelperArgs(const std::vector<std::wstring>& argv) {
 }
 
 std::wstring RendererCommandLine(const std::wstring& exePath, unsigned long parentPid,
-                                 int browserId) {
+                                 int browserId, unsigned long long parentHandle) {
   return L"\"" + exePath + L"\" --type=renderer --standin-parent=" + std::to_wstring(parentPid) +
+         L" --standin-parent-handle=" + std::to_wstring(parentHandle) +
          L" --standin-browser=" + std::to_wstring(browserId);
 }
 

@@ -11,15 +11,17 @@ struct HelperArgs {
   bool isHelper = false;         // a "--type=" argument was given
   std::wstring type;             // its value (the last one counts)
   unsigned long parentPid = 0;   // "--standin-parent=<pid>": the browser process
+  unsigned long long parentHandle = 0;  // "--standin-parent-handle=<n>": inherited from it
   int browserId = 0;             // "--standin-browser=<id>"
 };
 
 // argv[0] is the program; switches compare without regard to letter case.
 HelperArgs ParseHelperArgs(const std::vector<std::wstring>& argv);
 
-// "<exe>" --type=renderer --standin-parent=<pid> --standin-browser=<id>
+// "<exe>" --type=renderer --standin-parent=<pid> --standin-parent-handle=<n>
+// --standin-browser=<id>
 std::wstring RendererCommandLine(const std::wstring& exePath, unsigned long parentPid,
-                                 int browserId);
+                                 int browserId, unsigned long long parentHandle);
 
 // The name of the event that tells a renderer its browser has closed.
 std::wstring RendererCloseEventName(unsigned long parentPid, int browserId);

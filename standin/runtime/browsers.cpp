@@ -8,24 +8,57 @@
 #include "engine/modal_dialogs.h"
 #include "engine/page_engine.h"
 #include "logic/helper_args.h"
+#include "runtime/browser_objects.h"
+#include "runtime/cef_strings.h"
+#include "runtime/module_path.h"
 #include "runtime/trace.h"
 #include "runtime/ui_thread.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace standin::browsers {
 namespace {
 
-// One browser: turns the engine's questions into calls on the embedder's client.
+constexpr wchar_t kWindowClass[] = L"StandinBrowserWindow";
+// A link that opens a new tab or window.
+constexpr auto kNewForegroundTab = static_cast<cef_window_open_disposition_t>(3);
+
+std::string IdText(int id) { return "id=" + std::to_string(id); }
+
+// Runs work on a thread of its own, as the runtime asks some questions from
+// its IO thread, and waits for it (serving messages sent to this thread).
+DWORD WINAPI IoThreadMain(void* work) {
+  (*static_cast<const std::function<void()>*>(work))();
+  return 0;
+}
+
+void RunOnIoThread(const std::function<void()>& work) {
+  HANDLE thread = CreateThread(nullptr, 0, IoThreadMain, const_cast<std::function<void()>*>(&work), 0, nullptr);
+  if (!thread) return work();
+  ui::WaitServingSentMessages(thread, INFINITE);
+  CloseHandle(thread);
+}
+
+// One browser: turns the engine's questions into calls on the embedder's
+// client. UI thread only.
 class Browser : public PageHost {
  public:
-  Browser(int id, const Request& request) : id_(id), client_(request.client),
-                                            printingDisabled_(request.printingDisabled) {}
-  ~Browser() override { view_.reset(); }
+  Browser(int id, Held<cef_client_t> client) : id_(id), client_(std::move(client)) {}
+
+  Held<cef_life_span_handler_t> LifeSpanHandler() {
+    return Fetch(client_.get(), &cef_client_t::get_life_span_handler, "cef_life_span_handler_t");
+  }
+  Held<cef_request_handler_t> RequestHandler() {
+    return Fetch(client_.get(), &cef_client_t::get_request_handler, "cef_request_handler_t");
+  }
 
   bool AllowNavigation(const std::wstring& url, bool userGesture) override {
-    int ret = client_.on_before_browse
-                  ? client_.on_before_browse(client_.opaque, id_, url.c_str(), userGesture ? 1 : 0)
-                  : 0;
-    Trace("before_browse", "id=" + std::to_string(id_) + " gesture=" + (userGesture ? "1" : "0") +
+    int ret = 0;
+    auto handler = RequestHandler();
+    if (auto fn = MemberOf(handler.get(), &cef_request_handler_t::on_before_browse))
+      ret = fn(handler.get(), NewBrowserObject(id_), NewFrameObject(id_), NewRequestObject(url),
+               userGesture ? 1 : 0, 0);
+    Trace("before_browse", IdText(id_) + " gesture=" + (userGesture ? "1" : "0") +
                                " ret=" + std::to_string(ret) + " url=" + Utf8(url));
     return ret == 0;
   }
@@ -34,41 +67,73 @@ class Browser : public PageHost {
                               const std::wstring& realm, const std::wstring& scheme) override {
     // No answer from the embedder: the runtime's own prompt. A non-zero answer
     // promises credentials later, which this runtime cannot take: declined too.
-    bool prompt = client_.get_auth_credentials == nullptr;
-    int ret = prompt ? -1
-                     : client_.get_auth_credentials(client_.opaque, id_, isProxy ? 1 : 0,
-                                                    host.c_str(), port, realm.c_str(),
-                                                    scheme.c_str());
-    Trace("auth", "id=" + std::to_string(id_) + " is_proxy=" + (isProxy ? "1" : "0") +
-                      " host=" + Utf8(host) + " port=" + std::to_string(port) +
-                      " ret=" + std::to_string(ret) + " prompt=" + (prompt ? "1" : "0") +
-                      " realm=" + Utf8(realm));
+    bool prompt = false;
+    int ret = -1;
+    RunOnIoThread([&] {
+      auto handler = RequestHandler();
+      auto fn = MemberOf(handler.get(), &cef_request_handler_t::get_auth_credentials);
+      prompt = fn == nullptr;
+      if (!fn) return;
+      std::wstring origin = L"http://" + host + L":" + std::to_wstring(port) + L"/";
+      cef_string_t originText = CefView(origin), hostText = CefView(host), realmText = CefView(realm),
+                   schemeText = CefView(scheme);
+      ret = fn(handler.get(), NewBrowserObject(id_), &originText, isProxy ? 1 : 0, &hostText, port,
+               realm.empty() ? nullptr : &realmText, scheme.empty() ? nullptr : &schemeText,
+               NewAuthCallbackObject(std::make_shared<CallbackAnswer>()));
+    });
+    Trace("auth", IdText(id_) + " is_proxy=" + (isProxy ? "1" : "0") + " host=" + Utf8(host) +
+                      " port=" + std::to_string(port) + " ret=" + std::to_string(ret) +
+                      " prompt=" + (prompt ? "1" : "0") + " realm=" + Utf8(realm));
     return prompt;
   }
 
   bool AllowCertificateError(int certError, const std::wstring& url) override {
-    int ret = client_.on_certificate_error
-                  ? client_.on_certificate_error(client_.opaque, id_, certError, url.c_str())
-                  : 0;
-    Trace("cert_error", "id=" + std::to_string(id_) + " error=" + std::to_string(certError) +
+    // Allowed only when the embedder continues the request during the call:
+    // this runtime cannot hold a page for a later answer.
+    int ret = 0;
+    auto answer = std::make_shared<CallbackAnswer>();
+    auto handler = RequestHandler();
+    if (auto fn = MemberOf(handler.get(), &cef_request_handler_t::on_certificate_error)) {
+      cef_string_t urlText = CefView(url);
+      ret = fn(handler.get(), NewBrowserObject(id_), static_cast<cef_errorcode_t>(certError), &urlText,
+               NewSslInfoObject(), NewCallbackObject(answer));
+    }
+    Trace("cert_error", IdText(id_) + " error=" + std::to_string(certError) +
                             " ret=" + std::to_string(ret) + " url=" + Utf8(url));
-    return ret != 0;
+    return ret != 0 && answer->continued;
   }
 
   bool AllowPopup(const std::wstring& url) override {
-    int ret = client_.on_before_popup ? client_.on_before_popup(client_.opaque, id_, url.c_str()) : 0;
-    Trace("popup", "id=" + std::to_string(id_) + " ret=" + std::to_string(ret) + " url=" + Utf8(url));
+    int ret = 0;
+    auto handler = LifeSpanHandler();
+    if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_before_popup)) {
+      cef_popup_features_t features{};
+      cef_window_info_t windowInfo{};
+      cef_browser_settings_t settings{};
+      settings.size = sizeof settings;
+      cef_client_t* client = ClientOf(id_);  // the embedder may keep or replace it
+      cef_dictionary_value_t* extraInfo = nullptr;
+      int noJavascriptAccess = 0;
+      std::wstring empty;
+      cef_string_t target = CefView(url), frameName = CefView(empty);
+      ret = fn(handler.get(), NewBrowserObject(id_), NewFrameObject(id_), &target, &frameName,
+               kNewForegroundTab, 1, &features, &windowInfo, &client, &settings, &extraInfo,
+               &noJavascriptAccess);
+      // The pop-up is a window of the runtime's own, never the embedder's browser.
+      ReleaseArgument(client);
+      cef_string_utf16_clear(&windowInfo.window_name);
+    }
+    Trace("popup", IdText(id_) + " ret=" + std::to_string(ret) + " url=" + Utf8(url));
     return ret == 0;
   }
 
-  void PageShown(const std::wstring& url, const std::wstring& title) override {
-    Trace("page_shown", "id=" + std::to_string(id_) + " url=" + Utf8(url) + " title=" + Utf8(title));
-  }
+  void PageShown(const std::wstring& url, const std::wstring& title) override;
 
   int id_;
-  cef_client_t client_;
-  bool printingDisabled_;
+  Held<cef_client_t> client_;
+  HWND window_ = nullptr;
   std::unique_ptr<PageView> view_;
+  enum class Closing { kNo, kPending, kAccepted } closing_ = Closing::kNo;
   HANDLE closeEvent_ = nullptr;
 };
 
@@ -76,10 +141,19 @@ class Browser : public PageHost {
 // browsers on the UI thread, and a process that ends without it (a log-off)
 // must not tear them down from the library's unloading, with that thread gone.
 auto& g_browsers = *new std::map<int, std::unique_ptr<Browser>>;
+// Browsers whose window went while a modal dialog of theirs ran: kept (without
+// their client) until the dialog has returned, so no view goes under it.
+auto& g_closed = *new std::vector<std::unique_ptr<Browser>>;
 int g_nextId = 1;
+
 // What other threads may ask about (guarded).
+struct Shared {
+  HWND window = nullptr;
+  std::wstring url;
+  cef_client_t* client = nullptr;  // the browser holds the reference
+};
 std::mutex g_mutex;
-std::map<int, HWND> g_windows;
+auto& g_shared = *new std::map<int, Shared>;
 // Renderer processes started, and the events that end them.
 std::vector<HANDLE> g_renderers, g_rendererEvents;
 
@@ -88,26 +162,50 @@ Browser* Find(int id) {
   return it == g_browsers.end() ? nullptr : it->second.get();
 }
 
+void Browser::PageShown(const std::wstring& url, const std::wstring& title) {
+  {
+    std::lock_guard lock(g_mutex);
+    g_shared[id_].url = url;
+  }
+  Trace("page_shown", IdText(id_) + " url=" + Utf8(url) + " title=" + Utf8(title));
+}
+
 // Starts a renderer helper of our own executable for the browser, as the real
-// runtime does; it lives until the browser closes or our process ends.
+// runtime does. It inherits a handle of this process and ends when this
+// process ends, however it ends; a process id alone could be reused.
 void StartRenderer(Browser& browser) {
-  wchar_t exe[MAX_PATH];
-  if (!GetModuleFileNameW(nullptr, exe, MAX_PATH)) return;
+  std::wstring exe = LaunchablePath(ModulePath(nullptr));
+  if (exe.empty()) return;
   DWORD pid = GetCurrentProcessId();
-  std::wstring eventName = RendererCloseEventName(pid, browser.id_);
-  browser.closeEvent_ = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
-  std::wstring commandLine = RendererCommandLine(exe, pid, browser.id_);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
+  browser.closeEvent_ = CreateEventW(nullptr, TRUE, FALSE, RendererCloseEventName(pid, browser.id_).c_str());
+  HANDLE self = nullptr;
+  DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE,
+                  TRUE, 0);
+  std::wstring commandLine =
+      RendererCommandLine(exe, pid, browser.id_, reinterpret_cast<unsigned long long>(self));
+  STARTUPINFOEXW si{};
+  si.StartupInfo.cb = sizeof si;
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<char> attributes(size);
+  si.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+  bool onlySelf = self && InitializeProcThreadAttributeList(si.lpAttributeList, 1, 0, &size) &&
+                  UpdateProcThreadAttribute(si.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                            &self, sizeof self, nullptr, nullptr);
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    Trace("helper_start", "type=renderer failed=" + std::to_string(GetLastError()));
+  BOOL started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, onlySelf,
+                                onlySelf ? EXTENDED_STARTUPINFO_PRESENT : 0, nullptr, nullptr,
+                                &si.StartupInfo, &pi);
+  DWORD error = GetLastError();
+  if (onlySelf) DeleteProcThreadAttributeList(si.lpAttributeList);
+  if (self) CloseHandle(self);
+  if (!started) {
+    Trace("helper_start", "type=renderer failed=" + std::to_string(error));
     return;
   }
   CloseHandle(pi.hThread);
   g_renderers.push_back(pi.hProcess);
-  Trace("helper_start", "type=renderer pid=" + std::to_string(pi.dwProcessId) +
-                            " id=" + std::to_string(browser.id_));
+  Trace("helper_start", "type=renderer pid=" + std::to_string(pi.dwProcessId) + " " + IdText(browser.id_));
 }
 
 void EndRenderer(Browser& browser) {
@@ -117,98 +215,235 @@ void EndRenderer(Browser& browser) {
   browser.closeEvent_ = nullptr;
 }
 
+void DropClosedBrowsers() {
+  if (g_closed.empty()) return;
+  if (!ModalDialogsOpen()) g_closed.clear();
+  else ui::PostAfter(DropClosedBrowsers, 50);
+}
+
+// The browser window is being destroyed (by DestroyWindow on this thread or
+// with its parent): the browser goes with it.
+void WindowDestroyed(int id) {
+  Browser* browser = Find(id);
+  if (!browser) return;
+  Trace("before_close", IdText(id));
+  {
+    auto handler = browser->LifeSpanHandler();
+    if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_before_close))
+      fn(handler.get(), NewBrowserObject(id));
+  }
+  {
+    std::lock_guard lock(g_mutex);
+    g_shared.erase(id);
+  }
+  std::unique_ptr<Browser> owned = std::move(g_browsers[id]);
+  g_browsers.erase(id);
+  EndRenderer(*owned);
+  if (ModalDialogsOpen()) {  // never destroy a view under its own dialog
+    CancelModalDialogs();
+    owned->client_.Reset();
+    g_closed.push_back(std::move(owned));
+    DropClosedBrowsers();
+  }
+  owned.reset();  // the view, then the client's reference
+  Trace("browser_destroyed", IdText(id));
+}
+
+LRESULT CALLBACK BrowserWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  int id = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (msg) {
+    case WM_SIZE:
+      if (Browser* browser = Find(id); browser && browser->view_)
+        MoveWindow(browser->view_->Window(), 0, 0, LOWORD(lp), HIWORD(lp), TRUE);
+      return 0;
+    case WM_SETFOCUS:
+      if (Browser* browser = Find(id); browser && browser->view_) ::SetFocus(browser->view_->Window());
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the view covers it
+    case WM_DESTROY:
+      WindowDestroyed(id);
+      return 0;
+  }
+  return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+HWND CreateBrowserWindow(const Request& request, int id) {
+  static ATOM atom = [] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = BrowserWindowProc;
+    wc.hInstance = reinterpret_cast<HINSTANCE>(&__ImageBase);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kWindowClass;
+    return RegisterClassW(&wc);
+  }();
+  if (!atom) return nullptr;
+  const RECT& r = request.bounds;
+  HWND window = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kWindowClass, request.name.c_str(), request.style,
+                                r.left, r.top, r.right - r.left, r.bottom - r.top, request.parent,
+                                nullptr, reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr);
+  if (window) SetWindowLongPtrW(window, GWLP_USERDATA, id);
+  return window;
+}
+
+void RequestClose(int id, bool force);
+
+// The close goes on: do_close, and the runtime's default when the embedder
+// does not handle it.
+void ContinueClose(int id) {
+  Browser* browser = Find(id);
+  if (!browser || browser->closing_ != Browser::Closing::kPending) return;
+  if (ModalDialogsOpen()) {  // the dialog ends first, as the user would end it
+    CancelModalDialogs();
+    if (ui::PostAfter([id] { ContinueClose(id); }, 20)) return;
+  }
+  browser->closing_ = Browser::Closing::kAccepted;
+  HWND root = GetAncestor(browser->window_, GA_ROOT);
+  int ret = -1;
+  {
+    auto handler = browser->LifeSpanHandler();  // the browser may be gone after the call
+    if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::do_close))
+      ret = fn(handler.get(), NewBrowserObject(id));
+  }
+  Trace("do_close", IdText(id) + " ret=" + std::to_string(ret));
+  if (ret > 0) return;
+  PostMessageW(root, WM_CLOSE, 0, 0);
+  Trace("wm_close_posted", IdText(id) + " hwnd=" + Hex(reinterpret_cast<UINT_PTR>(root)));
+}
+
+void RequestClose(int id, bool force) {
+  Browser* browser = Find(id);
+  if (!browser || browser->closing_ == Browser::Closing::kAccepted) return;
+  if (browser->closing_ == Browser::Closing::kPending) return;  // forced or not, it runs once
+  browser->closing_ = Browser::Closing::kPending;
+  (void)force;  // no unload handlers to skip here
+  ContinueClose(id);
+}
+
 }  // namespace
 
-void Create(const Request& request) {
+void Create(const Request& request, Held<cef_client_t> client) {
   PageEngine* engine = ui::Engine();
-  if (!engine || !IsWindow(request.parent)) {
+  if (!engine || ((request.style & WS_CHILD) && !IsWindow(request.parent))) {
     Trace("create_failed", "reason=" + std::string(engine ? "parent" : "engine"));
     return;
   }
   int id = g_nextId++;
-  auto browser = std::make_unique<Browser>(id, request);
-  browser->view_ = engine->CreateView(request.parent, request.bounds, request.style, request.url,
-                                      browser.get());
-  if (!browser->view_) {
-    Trace("create_failed", "reason=view");
+  auto browser = std::make_unique<Browser>(id, std::move(client));
+  HWND window = CreateBrowserWindow(request, id);
+  if (!window) {
+    Trace("create_failed", "reason=window");
     return;
   }
-  HWND window = browser->view_->Window();
+  RECT inside{};
+  GetClientRect(window, &inside);
+  browser->window_ = window;
+  browser->view_ = engine->CreateView(window, inside,
+                                      WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP,
+                                      request.url, browser.get());
+  if (!browser->view_) {
+    Trace("create_failed", "reason=view");
+    DestroyWindow(window);
+    return;
+  }
   Browser& b = *browser;
   g_browsers[id] = std::move(browser);
   {
     std::lock_guard lock(g_mutex);
-    g_windows[id] = window;
+    g_shared[id] = Shared{window, request.url, b.client_.get()};
   }
   StartRenderer(b);
-  Trace("after_created", "id=" + std::to_string(id) + " hwnd=" + Hex(reinterpret_cast<UINT_PTR>(window)));
-  if (b.client_.on_after_created) b.client_.on_after_created(b.client_.opaque, id);
-}
-
-void Close(int id) {
-  Browser* browser = Find(id);
-  if (!browser) return;
-  if (ModalDialogsOpen()) {  // never destroy a view under its own dialog
-    CancelModalDialogs();
-    Sleep(10);
-    if (ui::Post([id] { Close(id); })) return;
-  }
-  {
-    std::lock_guard lock(g_mutex);
-    g_windows.erase(id);
-  }
-  Trace("before_close", "id=" + std::to_string(id));
-  if (browser->client_.on_before_close) browser->client_.on_before_close(browser->client_.opaque, id);
-  std::unique_ptr<Browser> owned = std::move(g_browsers[id]);
-  g_browsers.erase(id);
-  EndRenderer(*owned);
-  owned.reset();  // destroys the view and its window
+  Trace("after_created", IdText(id) + " hwnd=" + Hex(reinterpret_cast<UINT_PTR>(window)));
+  auto handler = b.LifeSpanHandler();
+  if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_after_created))
+    fn(handler.get(), NewBrowserObject(id));
 }
 
 void DestroyAll() {
-  {
-    std::lock_guard lock(g_mutex);
-    g_windows.clear();
-  }
-  auto browsers = std::move(g_browsers);
-  g_browsers.clear();
-  for (auto& [id, browser] : browsers) EndRenderer(*browser);
-  browsers.clear();
-}
-
-bool IsValid(int id) {
-  std::lock_guard lock(g_mutex);
-  return g_windows.count(id) != 0;
-}
-
-HWND WindowOf(int id) {
-  std::lock_guard lock(g_mutex);
-  auto it = g_windows.find(id);
-  return it == g_windows.end() ? nullptr : it->second;
+  std::vector<HWND> windows;
+  for (auto& [id, browser] : g_browsers) windows.push_back(browser->window_);
+  for (HWND window : windows) DestroyWindow(window);
+  g_closed.clear();
 }
 
 int Count() {
   std::lock_guard lock(g_mutex);
-  return static_cast<int>(g_windows.size());
+  return static_cast<int>(g_shared.size());
+}
+
+bool IsAlive(int id) {
+  std::lock_guard lock(g_mutex);
+  return g_shared.count(id) != 0;
+}
+
+HWND WindowOf(int id) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_shared.find(id);
+  return it == g_shared.end() ? nullptr : it->second.window;
+}
+
+std::wstring UrlOf(int id) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_shared.find(id);
+  return it == g_shared.end() ? L"" : it->second.url;
+}
+
+cef_client_t* ClientOf(int id) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_shared.find(id);
+  if (it == g_shared.end() || !it->second.client) return nullptr;
+  cef_client_t* client = it->second.client;
+  client->base.add_ref(&client->base);
+  return client;
 }
 
 bool CanGoBack(int id) {
-  Browser* browser = Find(id);
-  return browser && browser->view_->CanGoBack();
+  bool can = false;
+  ui::Call([&] {
+    if (Browser* browser = Find(id)) can = browser->view_ && browser->view_->CanGoBack();
+  });
+  Trace("can_go_back", IdText(id) + " ret=" + (can ? "1" : "0"));
+  return can;
 }
 
 void GoBack(int id) {
-  if (Browser* browser = Find(id)) browser->view_->GoBack();
+  Trace("go_back", IdText(id));
+  auto back = [id] {
+    if (Browser* browser = Find(id); browser && browser->view_) browser->view_->GoBack();
+  };
+  if (ui::OnUiThread()) back();
+  else ui::Post(back);
 }
 
 void Print(int id) {
+  Trace("print", IdText(id));
+  ui::Post([id] {
+    if (Browser* browser = Find(id); browser && browser->view_) browser->view_->Print();
+  });
+}
+
+void SetFocus(int id, bool focus) {
+  Trace("set_focus", IdText(id) + " focus=" + (focus ? "1" : "0"));
+  if (!focus) return;
+  ui::Post([id] {
+    if (Browser* browser = Find(id); browser && browser->view_) ::SetFocus(browser->view_->Window());
+  });
+}
+
+void Close(int id, bool force) {
+  Trace("close_browser", IdText(id) + " force=" + (force ? "1" : "0"));
+  ui::Post([id, force] { RequestClose(id, force); });
+}
+
+int TryClose(int id) {
   Browser* browser = Find(id);
-  if (!browser) return;
-  if (browser->printingDisabled_) {
-    Trace("print_disabled", "id=" + std::to_string(id));
-    return;
+  if (!browser) return 1;
+  if (browser->closing_ == Browser::Closing::kNo) {
+    Trace("close_browser", IdText(id) + " force=0 try=1");
+    RequestClose(id, false);
+    return 0;
   }
-  browser->view_->Print();
+  return browser->closing_ == Browser::Closing::kAccepted ? 1 : 0;
 }
 
 // Renderers are told to end, not waited for: each also watches our process, so

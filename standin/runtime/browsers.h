@@ -1,13 +1,15 @@
-// The runtime's browsers: each one a page view of the engine in a child window
-// of the embedder's, with a renderer helper process of its own and the
-// embedder's client answering for it.
+// The runtime's browsers: each one a window of the runtime's own (the browser
+// window, a child of the embedder's window) with the engine's page view inside
+// it, a renderer helper process, and the embedder's client answering for it.
+// A browser lives exactly as long as its browser window.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "runtime_api/cef_runtime_api.h"
+#include "cefpack/cef_capi.h"
+#include "runtime/ref_counting.h"
 
 namespace standin::browsers {
 
@@ -17,26 +19,29 @@ struct Request {
   DWORD style = 0;
   std::wstring name;
   std::wstring url;
-  cef_client_t client{};
-  bool printingDisabled = false;
 };
 
-// UI thread: creates the browser, reports on_after_created.
-void Create(const Request& request);
-// UI thread: on_before_close, then the window goes.
-void Close(int id);
-// UI thread: at shutdown, every browser left goes without callbacks.
+// UI thread: creates the browser, reports on_after_created. Takes the client.
+void Create(const Request& request, Held<cef_client_t> client);
+// UI thread, at shutdown: destroys every browser left (on_before_close each).
 void DestroyAll();
+int Count();  // any thread
 
-// Any thread.
-bool IsValid(int id);
+// What the runtime's browser objects do, by browser id. Any thread unless said.
+bool IsAlive(int id);
 HWND WindowOf(int id);
-int Count();
-
-// UI thread.
+std::wstring UrlOf(int id);
+cef_client_t* ClientOf(int id);  // with a reference for the caller, or null
 bool CanGoBack(int id);
 void GoBack(int id);
 void Print(int id);
+void SetFocus(int id, bool focus);
+// Starts a close (do_close, then WM_CLOSE to the top-level window unless the
+// embedder handles it); a second one while one is pending does nothing.
+void Close(int id, bool force);
+// UI thread only: 0 while a close is pending (starting one if none), 1 once
+// the close may complete.
+int TryClose(int id);
 
 // Tells every renderer started to end; returns without waiting for them.
 void EndRenderers();

@@ -1,17 +1,23 @@
 // The entry points of the stand-in libcef.dll (exported by name through
-// exports.def). Calls before cef_initialize or after cef_shutdown do nothing.
+// exports.def), with the runtime's own signatures. Calls before cef_initialize
+// or after cef_shutdown do nothing.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "logic/helper_args.h"
 #include "logic/trace_format.h"
+#include "runtime/browser_objects.h"
 #include "runtime/browsers.h"
+#include "runtime/cef_strings.h"
 #include "runtime/helper_process.h"
+#include "runtime/ref_counting.h"
 #include "runtime/trace.h"
 #include "runtime/ui_thread.h"
-#include "runtime_api/cef_runtime_api.h"
 
 using namespace standin;
 
@@ -19,56 +25,102 @@ namespace {
 
 enum class State { kFresh, kRunning, kStopped };
 std::atomic<State> g_state{State::kFresh};
-cef_app_callbacks_t g_app{};
-int g_globalContext = 0;  // what the global request context points at
+// The application, held from cef_initialize to cef_shutdown. Never destroyed
+// with the library (a process may end without cef_shutdown).
+auto& g_app = *new Held<cef_app_t>;
 
-std::vector<std::wstring> Argv(const cef_main_args_t* args) {
+// The process's command line as the runtime reads it itself.
+std::vector<std::wstring> ProcessArgv() {
   std::vector<std::wstring> argv;
-  if (!args || !args->argv) return argv;
-  for (int i = 0; i < args->argc; ++i) argv.push_back(args->argv[i] ? args->argv[i] : L"");
+  int argc = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (!args) return argv;
+  for (int i = 0; i < argc; ++i) argv.push_back(args[i]);
+  LocalFree(args);
   return argv;
 }
 
-std::wstring Text(const wchar_t* text) { return text ? text : L""; }
+// Lets the application change the command line before the runtime reads its
+// switches (process_type null in the browser process), and traces the result.
+void ProcessCommandLine(cef_app_t* app, const std::wstring& processType, bool browserProcess) {
+  auto state = std::make_shared<CommandLineState>(SwitchLine(ProcessArgv()));
+  if (auto fn = MemberOf(app, &cef_app_t::on_before_command_line_processing)) {
+    cef_string_t type = CefView(processType);
+    fn(app, browserProcess ? nullptr : &type, NewCommandLineObject(state));
+  }
+  state->usable = false;  // usable only during the call
+  Trace("command_line", "type=" + Utf8(processType) + " switches=" + Utf8(state->line.SwitchList()));
+}
 
-std::string RectText(const RECT& r) {
-  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
-         "," + std::to_string(r.bottom);
+// on_context_initialized of the application's browser-process handler (UI thread).
+void ContextReady() {
+  Trace("context_ready");
+  auto handler = Fetch(g_app.get(), &cef_app_t::get_browser_process_handler,
+                       "cef_browser_process_handler_t");
+  if (auto fn = MemberOf(handler.get(), &cef_browser_process_handler_t::on_context_initialized))
+    fn(handler.get());
+}
+
+std::string RectText(const cef_rect_t& r) {
+  return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.x + r.width) + "," +
+         std::to_string(r.y + r.height);
 }
 
 bool Running() { return g_state == State::kRunning && ui::Running(); }
+
+// A task of the embedder: released after it ran, or when it never runs.
+struct PostedTask {
+  Held<cef_task_t> task;
+  bool ran = false;
+  ~PostedTask() {
+    if (!ran) Trace("task_dropped");
+  }
+};
 
 }  // namespace
 
 extern "C" {
 
-int CEF_RUNTIME_CALL cef_execute_process(const cef_main_args_t* args, const cef_app_callbacks_t*) {
+int CEF_EXPORT cef_execute_process(const cef_main_args_t* args, cef_app_t* application, void*) {
   FirstThreadId();  // settle which thread is the first while the caller runs
-  return ExecuteProcess(Argv(args));
+  if (!args) return 0;
+  Held<cef_app_t> app(application, "cef_app_t");
+  std::vector<std::wstring> argv = ProcessArgv();
+  HelperArgs helper = ParseHelperArgs(argv);
+  if (!helper.isHelper) {
+    Trace("execute_process", "type= ret=-1 argv=" + JoinArgs(argv));
+    return -1;
+  }
+  ProcessCommandLine(app.get(), helper.type, false);
+  return RunHelper(helper, argv);
 }
 
-int CEF_RUNTIME_CALL cef_initialize(const cef_main_args_t* args, const cef_settings_t* settings,
-                                    const cef_app_callbacks_t* app) {
-  std::string argv = " argv=" + JoinArgs(Argv(args));
+int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t* settings,
+                              cef_app_t* application, void*) {
+  std::string argv = " argv=" + JoinArgs(ProcessArgv());
+  if (!args || !settings) {  // refused before the application is taken
+    Trace("initialize", "ok=0" + argv);
+    return 0;
+  }
+  Held<cef_app_t> app(application, "cef_app_t");
   State expected = State::kFresh;
-  if (!settings || EnvInt(L"STANDIN_CEF_INIT_FAIL", 0) == 1 ||
+  if (settings->size != sizeof(cef_settings_t) || EnvInt(L"STANDIN_CEF_INIT_FAIL", 0) == 1 ||
       !g_state.compare_exchange_strong(expected, State::kRunning)) {
     Trace("initialize", "ok=0" + argv);
     return 0;
   }
-  if (app) g_app = *app;
-  bool ok = ui::Start(
-      [] {
-        Trace("context_ready");
-        if (g_app.on_context_initialized) g_app.on_context_initialized(g_app.opaque);
-      },
-      EnvInt(L"STANDIN_CEF_READY_DELAY_MS", 0));
-  if (!ok) g_state = State::kStopped;
+  ProcessCommandLine(app.get(), L"", true);
+  g_app = std::move(app);
+  bool ok = ui::Start(ContextReady, EnvInt(L"STANDIN_CEF_READY_DELAY_MS", 0));
+  if (!ok) {
+    g_state = State::kStopped;
+    g_app.Reset();
+  }
   Trace("initialize", std::string("ok=") + (ok ? "1" : "0") + argv);
   return ok ? 1 : 0;
 }
 
-void CEF_RUNTIME_CALL cef_shutdown(void) {
+void CEF_EXPORT cef_shutdown(void) {
   if (g_state != State::kRunning) {
     Trace("shutdown", "ignored=1");
     return;
@@ -77,73 +129,60 @@ void CEF_RUNTIME_CALL cef_shutdown(void) {
   g_state = State::kStopped;
   ui::Stop([] { browsers::DestroyAll(); });
   browsers::EndRenderers();
+  g_app.Reset();
+  TraceBalance();
   Trace("shutdown_done");
 }
 
-int CEF_RUNTIME_CALL cef_post_task(int thread_id, cef_task_fn task, void* context) {
-  if (thread_id != CEF_THREAD_UI || !task || !Running()) return 0;
-  return ui::Post([task, context] { task(context); }) ? 1 : 0;
-}
-
-int CEF_RUNTIME_CALL cef_currently_on(int thread_id) {
-  return thread_id == CEF_THREAD_UI && ui::OnUiThread() ? 1 : 0;
-}
-
-void* CEF_RUNTIME_CALL cef_request_context_get_global_context(void) { return &g_globalContext; }
-
-int CEF_RUNTIME_CALL cef_browser_host_create_browser(const cef_window_info_t* window_info,
-                                                     const cef_client_t* client, const wchar_t* url,
-                                                     const cef_browser_settings_t* settings,
-                                                     void*, void*) {
-  if (!window_info) return 0;
-  browsers::Request request;
-  request.parent = window_info->parent;
-  request.bounds = window_info->bounds;
-  request.style = window_info->style;
-  request.name = Text(window_info->window_name);
-  request.url = Text(url);
-  if (client) request.client = *client;
-  request.printingDisabled = settings && settings->printing_disabled;
-  bool accepted = Running() && IsWindow(request.parent) &&
-                  ui::PostAfter([request] { browsers::Create(request); },
-                                EnvInt(L"STANDIN_CEF_CREATE_DELAY_MS", 0));
-  Trace("create_browser", "ret=" + std::string(accepted ? "1" : "0") +
-                              " parent=" + Hex(reinterpret_cast<UINT_PTR>(request.parent)) +
-                              " bounds=" + RectText(request.bounds) + " style=" + Hex(request.style) +
-                              " name=" + Utf8(request.name) + " url=" + Utf8(request.url));
+int CEF_EXPORT cef_post_task(cef_thread_id_t threadId, cef_task_t* task) {
+  if (!task) return 0;
+  auto posted = std::make_shared<PostedTask>();
+  posted->task = Held<cef_task_t>(task, "cef_task_t");
+  bool accepted = threadId == TID_UI && ui::Post([posted] {
+    posted->ran = true;
+    if (auto fn = MemberOf(posted->task.get(), &cef_task_t::execute)) fn(posted->task.get());
+    posted->task.Reset();
+  });
+  Trace("post_task", "thread=" + std::to_string(static_cast<int>(threadId)) +
+                         " ret=" + (accepted ? "1" : "0"));
   return accepted ? 1 : 0;
 }
 
-int CEF_RUNTIME_CALL cef_browser_is_valid(int browser_id) {
-  return Running() && browsers::IsValid(browser_id) ? 1 : 0;
+int CEF_EXPORT cef_currently_on(cef_thread_id_t threadId) {
+  return threadId == TID_UI && ui::OnUiThread() ? 1 : 0;
 }
 
-int CEF_RUNTIME_CALL cef_browser_can_go_back(int browser_id) {
-  bool can = false;
-  if (Running()) ui::Call([&] { can = browsers::CanGoBack(browser_id); });
-  Trace("can_go_back", "id=" + std::to_string(browser_id) + " ret=" + (can ? "1" : "0"));
-  return can ? 1 : 0;
+cef_request_context_t* CEF_EXPORT cef_request_context_get_global_context(void) {
+  return NewRequestContextObject();
 }
 
-void CEF_RUNTIME_CALL cef_browser_go_back(int browser_id) {
-  Trace("go_back", "id=" + std::to_string(browser_id));
-  if (!Running()) return;
-  if (ui::OnUiThread()) browsers::GoBack(browser_id);
-  else ui::Post([browser_id] { browsers::GoBack(browser_id); });
-}
-
-HWND CEF_RUNTIME_CALL cef_browser_host_get_window_handle(int browser_id) {
-  return Running() ? browsers::WindowOf(browser_id) : nullptr;
-}
-
-void CEF_RUNTIME_CALL cef_browser_host_print(int browser_id) {
-  Trace("print", "id=" + std::to_string(browser_id));
-  if (Running()) ui::Post([browser_id] { browsers::Print(browser_id); });
-}
-
-void CEF_RUNTIME_CALL cef_browser_host_close_browser(int browser_id, int force_close) {
-  Trace("close_browser", "id=" + std::to_string(browser_id) + " force=" + std::to_string(force_close));
-  if (Running()) ui::Post([browser_id] { browsers::Close(browser_id); });
+int CEF_EXPORT cef_browser_host_create_browser(const cef_window_info_t* windowInfo, cef_client_t* client,
+                                               const cef_string_t* url,
+                                               const cef_browser_settings_t* settings,
+                                               cef_dictionary_value_t*,
+                                               cef_request_context_t* request_context) {
+  if (!windowInfo || !settings || settings->size != sizeof(cef_browser_settings_t)) {
+    // Refused before the client and context are taken: nothing is released.
+    Trace("create_browser", "ret=0 refused=arguments");
+    return 0;
+  }
+  auto heldClient = std::make_shared<Held<cef_client_t>>(client, "cef_client_t");
+  ReleaseArgument(request_context);  // only the global context exists here
+  browsers::Request request;
+  request.parent = windowInfo->parent_window;
+  const cef_rect_t& b = windowInfo->bounds;
+  request.bounds = RECT{b.x, b.y, b.x + b.width, b.y + b.height};
+  request.style = windowInfo->style;
+  request.name = TextOf(&windowInfo->window_name);
+  request.url = TextOf(url);
+  bool accepted = Running() && (!(request.style & WS_CHILD) || IsWindow(request.parent)) &&
+                  ui::PostAfter([request, heldClient] { browsers::Create(request, std::move(*heldClient)); },
+                                EnvInt(L"STANDIN_CEF_CREATE_DELAY_MS", 0));
+  Trace("create_browser", "ret=" + std::string(accepted ? "1" : "0") +
+                              " parent=" + Hex(reinterpret_cast<UINT_PTR>(request.parent)) +
+                              " bounds=" + RectText(b) + " style=" + Hex(request.style) +
+                              " name=" + Utf8(request.name) + " url=" + Utf8(request.url));
+  return accepted ? 1 : 0;
 }
 
 }  // extern "C"

@@ -4,18 +4,25 @@
 
 #include <cwctype>
 
-#include "logic/helper_args.h"
 #include "logic/trace_format.h"
 #include "runtime/trace.h"
 
 namespace standin {
+
+// The browser process, to wait on: the handle it gave us by inheritance (it
+// names exactly that process, even once it has ended), else its id.
+static HANDLE OpenBrowserProcess(const HelperArgs& args) {
+  auto inherited = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(args.parentHandle));
+  if (inherited && WaitForSingleObject(inherited, 0) != WAIT_FAILED) return inherited;
+  return OpenProcess(SYNCHRONIZE, FALSE, args.parentPid);
+}
 
 // A renderer started by the runtime lives as long as its browser: until the
 // browser process ends or tells it its browser has closed.
 static void RunRenderer(const HelperArgs& args) {
   HANDLE waits[2];
   DWORD count = 0;
-  if (HANDLE parent = OpenProcess(SYNCHRONIZE, FALSE, args.parentPid)) waits[count++] = parent;
+  if (HANDLE parent = OpenBrowserProcess(args)) waits[count++] = parent;
   else return;  // the browser process is already gone
   if (HANDLE closed = OpenEventW(SYNCHRONIZE, FALSE,
                                  RendererCloseEventName(args.parentPid, args.browserId).c_str()))
@@ -24,12 +31,7 @@ static void RunRenderer(const HelperArgs& args) {
   for (DWORD i = 0; i < count; ++i) CloseHandle(waits[i]);
 }
 
-int ExecuteProcess(const std::vector<std::wstring>& argv) {
-  HelperArgs args = ParseHelperArgs(argv);
-  if (!args.isHelper) {
-    Trace("execute_process", "type= ret=-1 argv=" + JoinArgs(argv));
-    return -1;
-  }
+int RunHelper(const HelperArgs& args, const std::vector<std::wstring>& argv) {
   std::wstring kind = args.type;
   for (auto& c : kind) c = static_cast<wchar_t>(std::towlower(c));
   Trace("helper_begin", "type=" + Utf8(args.type) + " argv=" + JoinArgs(argv));

@@ -1,12 +1,14 @@
-// cef_execute_process: in a helper process, the helper's whole work.
+// A helper process's work (cef_execute_process with a "--type=" argument).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "logic/helper_args.h"
+
 namespace standin {
 
-// -1 in the browser process (no "--type="); else the helper's exit code.
-int ExecuteProcess(const std::vector<std::wstring>& argv);
+// Does the helper's work and returns its exit code.
+int RunHelper(const HelperArgs& args, const std::vector<std::wstring>& argv);
 
 }  // namespace standin

@@ -21,6 +21,7 @@ constexpr UINT_PTR kReadyTimer = 1;
 constexpr UINT_PTR kFirstDelayedTimer = 2;  // delayed tasks: one timer each
 
 std::atomic<bool> g_running{false};
+std::atomic<bool> g_accepting{false};  // takes tasks until the shutdown work is done
 std::atomic<DWORD> g_threadId{0};
 HWND g_window = nullptr;
 HANDLE g_thread = nullptr;
@@ -33,6 +34,15 @@ int g_readyDelayMs = 0;
 HANDLE g_started = nullptr;
 std::map<UINT_PTR, std::function<void()>> g_delayed;  // UI thread only
 UINT_PTR g_nextDelayedTimer = kFirstDelayedTimer;
+
+// Tasks still queued at shutdown never run: they are destroyed (a task of the
+// embedder is released then).
+void DropQueuedTasks(HWND hwnd) {
+  g_delayed.clear();
+  MSG msg;
+  while (PeekMessageW(&msg, hwnd, WM_RUN_TASK, WM_RUN_TASK, PM_REMOVE))
+    delete reinterpret_cast<std::function<void()>*>(msg.lParam);
+}
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -64,10 +74,11 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(lp));
       if (*work) (*work)();
+      g_accepting = false;
       if (g_engine) g_engine->Shutdown();
       g_engine.reset();
       KillTimer(hwnd, kReadyTimer);
-      g_delayed.clear();  // what was still waiting never runs
+      DropQueuedTasks(hwnd);
       DestroyWindow(hwnd);
       g_window = nullptr;
       PostQuitMessage(0);
@@ -88,6 +99,7 @@ DWORD WINAPI ThreadMain(void*) {
                              instance, nullptr);
   g_threadId = GetCurrentThreadId();
   g_running = g_window != nullptr;
+  g_accepting = g_running.load();
   SetEvent(g_started);
   if (!g_window) return 1;
 
@@ -104,7 +116,8 @@ DWORD WINAPI ThreadMain(void*) {
   return 0;
 }
 
-// Waits for handle while serving messages sent to this thread by others.
+}  // namespace
+
 void WaitServingSentMessages(HANDLE handle, DWORD timeoutMs) {
   DWORD start = GetTickCount();
   for (;;) {
@@ -116,8 +129,6 @@ void WaitServingSentMessages(HANDLE handle, DWORD timeoutMs) {
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
   }
 }
-
-}  // namespace
 
 bool Start(std::function<void()> onReady, int readyDelayMs) {
   g_onReady = std::move(onReady);
@@ -144,7 +155,7 @@ bool Running() { return g_running; }
 bool OnUiThread() { return g_threadId != 0 && GetCurrentThreadId() == g_threadId; }
 
 bool Post(std::function<void()> task) {
-  if (!g_running || !g_window) return false;
+  if (!g_accepting || !g_window) return false;
   auto* owned = new std::function<void()>(std::move(task));
   if (PostMessageW(g_window, WM_RUN_TASK, 0, reinterpret_cast<LPARAM>(owned))) return true;
   delete owned;

@@ -24,12 +24,18 @@ void Stop(std::function<void()> shutdownWork);
 bool Running();            // started and not stopping
 bool OnUiThread();
 // Runs task on the UI thread later; false if the thread does not take it.
+// Taken until the shutdown work is done; a task taken but never run (queued at
+// shutdown) is destroyed without running.
 bool Post(std::function<void()> task);
 // Runs task on the UI thread once delayMs have passed (Post when <= 0); the
 // thread keeps serving messages meanwhile.
 bool PostAfter(std::function<void()> task, int delayMs);
 // Runs task on the UI thread and waits for it (directly when already there).
 bool Call(const std::function<void()>& task);
+
+// Waits for handle (up to timeoutMs) while serving messages sent to this
+// thread by others.
+void WaitServingSentMessages(HANDLE handle, DWORD timeoutMs);
 
 // The page engine (UI thread only).
 PageEngine* Engine();

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the product's executable file: what Windows and the user see of it
-before it runs (machine, subsystem, header flags, imported DLLs) and its
-resources (manifest, version, icon, form description).
+before it runs (machine, subsystem, header flags, stack reserve, size,
+imported DLLs) and its resources (manifest, version, icon, form description).
 
 Usage: /usr/bin/python3 tests/pe/check_pe.py [path/to/Mirel_Relatorios.exe]
 Default: build/i686/runtime/Mirel_Relatorios.exe of this clone.
@@ -23,6 +23,10 @@ IMAGE_SUBSYSTEM_WINDOWS_GUI = 2
 IMAGE_FILE_LARGE_ADDRESS_AWARE = 0x0020
 RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_MANIFEST = 3, 10, 14, 24
 VFT_APP = 1
+# Every thread started from the executable gets this reserve; the main
+# thread's work runs on a fiber of its own with a larger stack.
+STACK_RESERVE = 0x80000
+SIZE_LIMIT = 1024 * 1024
 
 # DLLs of Windows itself. Anything else (the compiler's runtime DLLs, or the
 # browser runtime, which is loaded at run time from the program's folder)
@@ -176,6 +180,14 @@ def check_headers(pe, r):
     r.check("large-address-aware flag set",
             pe.FILE_HEADER.Characteristics & IMAGE_FILE_LARGE_ADDRESS_AWARE != 0,
             "characteristics 0x%04X" % pe.FILE_HEADER.Characteristics)
+    reserve = pe.OPTIONAL_HEADER.SizeOfStackReserve
+    r.check("stack reserve 0x%X" % STACK_RESERVE, reserve == STACK_RESERVE, "0x%X" % reserve)
+
+
+def check_size(path, r):
+    size = os.path.getsize(path)
+    print("size %d bytes (%.0f KiB)" % (size, size / 1024.0))
+    r.check("executable under 1 MiB", size < SIZE_LIMIT, "%d bytes" % size)
 
 
 def check_imports(pe, r):
@@ -336,6 +348,7 @@ def main(argv):
             r.check("is a PE file", False, str(e))
         else:
             check_headers(pe, r)
+            check_size(path, r)
             check_imports(pe, r)
             check_manifest(pe, r)
             check_version(pe, r)

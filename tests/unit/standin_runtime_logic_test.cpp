@@ -35,10 +35,12 @@ TEST(StandinHelperArgs, RoleAndRendererSwitches) {
 }
 
 TEST(StandinHelperArgs, RendererCommandLineReadsBack) {
-  std::wstring line = RendererCommandLine(L"C:\\Program Files\\Mirel\\Mirel_Relatorios.exe", 1234, 7);
+  std::wstring line = RendererCommandLine(L"C:\\Program Files\\Mirel\\Mirel_Relatorios.exe", 1234, 7, 88);
   EXPECT_EQ(line, L"\"C:\\Program Files\\Mirel\\Mirel_Relatorios.exe\" --type=renderer "
-                  L"--standin-parent=1234 --standin-browser=7");
-  HelperArgs args = ParseHelperArgs({L"exe", L"--type=renderer", L"--standin-parent=1234", L"--standin-browser=7"});
+                  L"--standin-parent=1234 --standin-parent-handle=88 --standin-browser=7");
+  HelperArgs args = ParseHelperArgs({L"exe", L"--type=renderer", L"--standin-parent=1234",
+                                     L"--standin-parent-handle=88", L"--standin-browser=7"});
+  EXPECT_EQ(args.parentHandle, 88u);
   EXPECT_EQ(RendererCloseEventName(args.parentPid, args.browserId), L"Local\\standin-renderer-1234-7");
 }
 

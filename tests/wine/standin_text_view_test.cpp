@@ -26,10 +26,13 @@ struct Host {
   std::unique_ptr<Process> process;
   HWND window = nullptr, view = nullptr;
 
-  explicit Host(const std::wstring& args, std::vector<std::pair<std::wstring, std::wstring>> env = {}) {
+  explicit Host(const std::wstring& args, std::vector<std::pair<std::wstring, std::wstring>> env = {},
+                bool refBalanceChecked = true, const std::wstring& program = HostProgram()) {
     env.push_back(trace.Env());
     env.push_back({L"STANDIN_CEF_ENGINE", L"text"});
-    process = Launch(HostProgram(), {args, L"", env});
+    LaunchOptions options{args, JoinPath(BuildDir(), L"standin-host"), env};  // a folder of a usual length
+    options.refBalanceChecked = refBalanceChecked;
+    process = Launch(program, options);
     if (!process) return;
     window = WaitForTopLevel(process->pid(), L"StandinTestHost");
     if (window) WaitUntil([&] { return (view = FindDescendant(window, L"StandinTextView")) != nullptr; });
@@ -50,6 +53,27 @@ std::string MainFlag(const std::string& line) {
   size_t at = line.find(" main=");
   return at == std::string::npos ? "" : line.substr(at + 6, 1);
 }
+
+std::string HexText(HWND hwnd) {
+  char text[32];
+  snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)));
+  return text;
+}
+
+// The position of the first line of event in the trace, or -1.
+int Position(const std::vector<std::string>& lines, const std::string& event) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    std::string word = " " + event;
+    size_t at = line.find(word + " ");
+    bool last = line.size() >= word.size() && line.compare(line.size() - word.size(), word.size(), word) == 0;
+    if (at != std::string::npos || last) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The renderer helper's process id from a helper_start line (its second pid=).
+DWORD HelperPid(const std::string& start) { return std::stoul(start.substr(start.rfind(" pid=") + 5)); }
 
 bool ProcessAlive(DWORD pid) {
   HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, pid);
@@ -75,14 +99,18 @@ TEST(StandinTextView, PageFromLocalServerShowsTitleTextAndLinks) {
   EXPECT_EQ(ItemText(host.view, kTextId), L"Vendas\nTotal: 42 & contando\nPr\u00f3xima p\u00e1gina Janela");
   EXPECT_EQ(WindowText(host.Link(0)), L"Pr\u00f3xima p\u00e1gina");
   EXPECT_EQ(WindowText(host.Link(1)), L"Janela");
-  // The browser window is a child of the host's window at the given bounds and styles.
-  EXPECT_EQ(GetParent(host.view), host.window);
-  LONG style = GetWindowLongW(host.view, GWL_STYLE);
-  EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP),
-            WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP);
-  RECT client = ClientRectOf(host.window), view = RectInParent(host.view);
-  EXPECT_EQ(view.right - view.left, client.right);
-  EXPECT_EQ(view.bottom - view.top, client.bottom);
+  // The browser window is a child of the host's window at the given bounds and
+  // styles, with the page's view filling it.
+  HWND browser = GetParent(host.view);
+  EXPECT_EQ(GetParent(browser), host.window);
+  EXPECT_EQ(ClassName(browser), L"StandinBrowserWindow");
+  const LONG childStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
+  EXPECT_EQ(GetWindowLongW(browser, GWL_STYLE) & childStyle, childStyle);
+  EXPECT_EQ(GetWindowLongW(host.view, GWL_STYLE) & childStyle, childStyle);
+  EXPECT_TRUE(WaitUntil([&] {
+    RECT client = ClientRectOf(host.window), outer = RectInParent(browser), view = RectInParent(host.view);
+    return EqualRect(&client, &outer) && EqualRect(&client, &view);
+  }));
   EXPECT_EQ(host.Close(), 0);
 }
 
@@ -161,7 +189,7 @@ TEST(StandinTextView, RendererHelperLivesWithItsBrowserProcess) {
     ASSERT_TRUE(host.Shows(L"about:blank"));
     ASSERT_TRUE(host.trace.WaitFor("helper_start"));
     std::string start = host.trace.Events("helper_start")[0];
-    DWORD renderer = std::stoul(start.substr(start.rfind(" pid=") + 5));  // the helper's, not ours
+    DWORD renderer = HelperPid(start);
     ASSERT_TRUE(host.trace.WaitFor("helper_begin"));
     std::string begin = host.trace.Events("helper_begin")[0];
     EXPECT_EQ(TraceField(begin, "pid"), std::to_string(renderer));
@@ -331,6 +359,203 @@ TEST(StandinTextView, FailingInitializeStartsNothing) {
   ASSERT_EQ(init.size(), 1u);
   EXPECT_EQ(TraceField(init[0], "ok"), "0");
   EXPECT_TRUE(trace.Events("context_ready").empty());
+}
+
+
+// A helper ends with its browser process even when that process is killed
+// while the helper is still starting, and its id is at once taken by another
+// process: the helper waits on the process itself, not on an id.
+TEST(StandinTextView, RendererHelperEndsWhenItsBrowserProcessIsKilledEarly) {
+  struct Case {
+    const char* name;
+    std::wstring program, args;
+  } cases[] = {
+      {"the stand-in's host", HostProgram(), L"about:blank"},
+      {"the program", Program(), L"about:blank"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Trace trace;
+    LaunchOptions options{c.args, L"", {trace.Env(), {L"STANDIN_CEF_ENGINE", L"text"}}};
+    auto browserProcess = Launch(c.program, options);
+    ASSERT_TRUE(browserProcess);
+    ASSERT_TRUE(trace.WaitFor("helper_start"));
+    HANDLE helper = OpenProcess(SYNCHRONIZE, FALSE, HelperPid(trace.Events("helper_start")[0]));
+    ASSERT_NE(helper, nullptr);
+    browserProcess->Kill();
+    browserProcess.reset();  // its id is free now
+    // Others start at once (one of them may get the ended process's id).
+    Host next(L"about:blank");
+    EXPECT_TRUE(next.Shows(L"about:blank"));
+    EXPECT_EQ(WaitForSingleObject(helper, 15000), WAIT_OBJECT_0) << "the helper outlived its browser process";
+    CloseHandle(helper);
+    EXPECT_EQ(next.Close(), 0);
+  }
+}
+
+TEST(StandinTextView, RendererHelperStartsFromAFolderDeeperThanMaxPath) {
+  ScratchDir scratch;
+  std::wstring dir = scratch.path();
+  while (dir.size() <= 300) {
+    dir += L"\\pasta-com-um-nome-longo-de-relatorios";
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + dir).c_str(), nullptr)) << GetLastError();
+  }
+  std::wstring hostFolder = JoinPath(BuildDir(), L"standin-host");
+  for (const wchar_t* file : {L"standin_host.exe", L"libcef.dll"})
+    ASSERT_TRUE(CopyFileW(JoinPath(hostFolder, file).c_str(), (L"\\\\?\\" + JoinPath(dir, file)).c_str(), FALSE));
+  // Started by its short name (a process cannot be started from a longer
+  // path here), the host still lives in the deep folder.
+  std::wstring longPath = L"\\\\?\\" + JoinPath(dir, L"standin_host.exe");
+  std::wstring shortPath(GetShortPathNameW(longPath.c_str(), nullptr, 0), L'\0');
+  shortPath.resize(GetShortPathNameW(longPath.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size())));
+  Host host(L"about:blank", {}, true, shortPath.substr(4));
+  ASSERT_TRUE(host.Shows(L"about:blank"));
+  ASSERT_TRUE(host.trace.WaitFor("helper_start"));
+  EXPECT_EQ(host.trace.Events("helper_start")[0].find("failed="), std::string::npos);
+  ASSERT_TRUE(host.trace.WaitFor("helper_begin"));
+  std::string begin = host.trace.Events("helper_begin")[0];
+  EXPECT_NE(begin.find("|--type=renderer"), std::string::npos) << begin;
+  EXPECT_EQ(host.Close(), 0);
+  RemoveTree(L"\\\\?\\" + scratch.path());
+}
+
+// ---- the runtime's C interface as an embedder meets it --------------------------
+
+TEST(StandinInterface, ReferenceProblemsOfTheEmbedderShowInTheBalance) {
+  struct Case {
+    const char* name;
+    std::wstring option;
+    std::string leaks, underflows, problem;
+  } cases[] = {
+      {"balanced", L"", "0", "0", ""},
+      {"a browser reference kept", L"--leak ", "1", "0", "ref_leak"},
+      {"a browser released once too often", L"--underflow ", "0", "1", "ref_underflow"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host host(c.option + L"about:blank", {}, c.option.empty());
+    ASSERT_TRUE(host.Shows(L"about:blank"));
+    EXPECT_EQ(host.Close(), 0) << "no crash, whatever the embedder did";
+    auto balance = host.trace.Events("refs_balance");
+    ASSERT_EQ(balance.size(), 1u);
+    EXPECT_EQ(TraceField(balance[0], "leaks"), c.leaks);
+    EXPECT_EQ(TraceField(balance[0], "underflows"), c.underflows);
+    EXPECT_EQ(TraceField(balance[0], "held"), "0");
+    if (!c.problem.empty()) {
+      auto problems = host.trace.Events(c.problem);
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(TraceField(problems[0], "object"), "cef_browser_t");
+    }
+  }
+}
+
+TEST(StandinInterface, DoCloseDecidesWhetherTheTopLevelWindowIsAskedToClose) {
+  struct Case {
+    const char* name;
+    std::wstring option;
+    std::string ret;
+    bool wmClosePosted;
+  } cases[] = {
+      {"no do_close", L"", "-1", true},
+      {"do_close answers 0", L"--do-close=0 ", "0", true},
+      {"do_close answers 1: the browser goes with the embedder's window", L"--do-close=1 ", "1", false},
+      {"do_close destroys the browser window and answers 1", L"--do-close=destroy ", "1", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Host host(c.option + L"about:blank");
+    ASSERT_TRUE(host.Shows(L"about:blank"));
+    EXPECT_EQ(host.Close(), 0);
+    auto lines = host.trace.Lines();
+    auto doClose = host.trace.Events("do_close");
+    ASSERT_EQ(doClose.size(), 1u);
+    EXPECT_EQ(TraceField(doClose[0], "ret"), c.ret);
+    EXPECT_EQ(host.trace.Events("host_wm_close").size(), c.wmClosePosted ? 2u : 1u);
+    auto posted = host.trace.Events("wm_close_posted");
+    ASSERT_EQ(posted.size(), c.wmClosePosted ? 1u : 0u);
+    if (c.wmClosePosted) {
+      EXPECT_EQ(TraceField(posted[0], "hwnd"), HexText(host.window)) << "the top-level window";
+    }
+    // The browser goes with its window, before the runtime shuts down.
+    int closeAt = Position(lines, "close_browser"), doCloseAt = Position(lines, "do_close"),
+        beforeCloseAt = Position(lines, "before_close"), destroyedAt = Position(lines, "browser_destroyed"),
+        shutdownAt = Position(lines, "shutdown");
+    EXPECT_GE(closeAt, 0);
+    EXPECT_LT(closeAt, doCloseAt);
+    EXPECT_LT(closeAt, beforeCloseAt);
+    // (A do_close that destroys the window sees the browser go inside the call.)
+    if (c.option != L"--do-close=destroy ") EXPECT_LT(doCloseAt, beforeCloseAt);
+    EXPECT_LT(beforeCloseAt, destroyedAt);
+    EXPECT_LT(destroyedAt, shutdownAt);
+    EXPECT_EQ(TraceField(lines[shutdownAt], "browsers_left"), "0");
+    EXPECT_EQ(MainFlag(lines[beforeCloseAt]), "0") << "on the UI thread";
+    EXPECT_TRUE(host.trace.Events("unfilled_member").empty());
+  }
+}
+
+TEST(StandinInterface, ShutdownDestroysABrowserLeftOpenAndReleasesTasksThatNeverRan) {
+  Host host(L"--leave-browser --task-at-close about:blank");
+  ASSERT_TRUE(host.Shows(L"about:blank"));
+  EXPECT_EQ(host.Close(), 0);
+  auto lines = host.trace.Lines();
+  int shutdownAt = Position(lines, "shutdown"), beforeCloseAt = Position(lines, "before_close"),
+      doneAt = Position(lines, "shutdown_done");
+  ASSERT_GE(shutdownAt, 0);
+  EXPECT_EQ(TraceField(lines[shutdownAt], "browsers_left"), "1");
+  EXPECT_LT(shutdownAt, beforeCloseAt);
+  EXPECT_LT(beforeCloseAt, doneAt);
+  EXPECT_EQ(MainFlag(lines[beforeCloseAt]), "0") << "on the UI thread, while the main thread waits";
+  EXPECT_TRUE(host.trace.Events("do_close").empty());
+  // A task taken while the browser closed at shutdown never runs, and one
+  // posted after shutdown is refused: both are released.
+  auto tasks = host.trace.Events("host_task");
+  ASSERT_EQ(tasks.size(), 2u);
+  EXPECT_EQ(TraceField(tasks[0], "when"), "before_close");
+  EXPECT_EQ(TraceField(tasks[0], "posted"), "1");
+  EXPECT_EQ(TraceField(tasks[1], "when"), "after_shutdown");
+  EXPECT_EQ(TraceField(tasks[1], "posted"), "0");
+  EXPECT_TRUE(host.trace.Events("host_task_ran").empty());
+  EXPECT_EQ(host.trace.Events("task_dropped").size(), 2u);
+  EXPECT_EQ(host.trace.Events("host_task_released").size(), 2u);
+}
+
+TEST(StandinInterface, SwitchesAsTheRuntimeSeesThem) {
+  Host host(L"--add-switches --disable-gpu=user --LANG=pt-BR about:blank");
+  ASSERT_TRUE(host.Shows(L"about:blank"));
+  ASSERT_TRUE(host.trace.WaitFor("helper_begin"));
+  EXPECT_EQ(host.Close(), 0);
+  auto seen = host.trace.Events("command_line");
+  ASSERT_EQ(seen.size(), 2u);  // the browser process, then its renderer
+  std::string browser = TraceField(seen[0], "pid") == std::to_string(host.process->pid()) ? seen[0] : seen[1];
+  std::string renderer = browser == seen[0] ? seen[1] : seen[0];
+  EXPECT_EQ(TraceField(browser, "type"), "");
+  // The embedder's switch replaced the user's; names in lower case.
+  EXPECT_EQ(TraceField(browser, "switches"), "add-switches|lang=pt-BR|disable-gpu|host-added=yes");
+  auto hostSeen = host.trace.Events("host_command_line");
+  ASSERT_EQ(hostSeen.size(), 2u);
+  std::string inBrowser = TraceField(hostSeen[0], "null_type") == "1" ? hostSeen[0] : hostSeen[1];
+  EXPECT_EQ(TraceField(inBrowser, "has_lang"), "1");
+  EXPECT_EQ(TraceField(inBrowser, "lang"), "pt-BR");
+  // The helper's application call names its type, and it gets none of the embedder's switches.
+  EXPECT_EQ(TraceField(renderer, "type"), "renderer");
+  EXPECT_EQ(TraceField(renderer, "switches").rfind("type=renderer|standin-parent=", 0), 0u);
+  EXPECT_EQ(TraceField(renderer, "switches").find("host-added"), std::string::npos);
+}
+
+TEST(StandinInterface, MembersASimpleEmbedderNeverCallsAreRecorded) {
+  Host host(L"--call-unexpected about:blank");
+  ASSERT_TRUE(host.Shows(L"about:blank"));
+  EXPECT_EQ(host.Close(), 0);
+  std::vector<std::string> calls;
+  for (const auto& line : host.trace.Events("unexpected_call"))
+    calls.push_back(TraceField(line, "object") + "." + TraceField(line, "member"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"cef_browser_t.reload", "cef_browser_host_t.get_zoom_level",
+                                             "cef_frame_t.get_v8context"}));
+  auto answers = host.trace.Events("host_unexpected_answers");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(TraceField(answers[0], "zoom"), "0");
+  EXPECT_EQ(TraceField(answers[0], "v8context"), "0");
+  EXPECT_EQ(TraceField(answers[0], "url"), "1") << "what it uses does the real thing";
 }
 
 }  // namespace

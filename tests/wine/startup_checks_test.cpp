@@ -100,6 +100,10 @@ const FailedStart kFailedStarts[] = {
        ReplaceFile(StandinVariant(L"no_entry"), JoinPath(d, L"libcef.dll"));
      },
      [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }},
+    // It claims 127.3.2 but speaks another interface: calling it would crash.
+    {"library that answers another interface hash",
+     [](const std::wstring& d) { ReplaceFile(StandinVariant(L"other_hash"), JoinPath(d, L"libcef.dll")); },
+     [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }},
 };
 
 void ExpectErrorBox(const BoxedStart& start, const std::wstring& text) {
@@ -124,6 +128,7 @@ TEST(StartupChecks, EachFailureShowsItsMessageAndEndsWithCode1) {
     if (HasFatalFailure()) return;
     Trace trace;
     ExpectErrorBox(StartExpectingBox(runtime.Program(), StartWith(L"", {trace.Env()})), c.text());
+    EXPECT_TRUE(trace.Events("execute_process").empty()) << "the runtime was handed the process";
     EXPECT_TRUE(trace.Events("initialize").empty());
     EXPECT_TRUE(trace.Events("shutdown").empty());
   }

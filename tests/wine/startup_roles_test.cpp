@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "harness/harness.h"
 #include "harness/startup_helpers.h"
@@ -13,16 +14,26 @@ using namespace harness;
 
 namespace {
 
-const std::vector<std::string> kAddedSwitches = {
-    "--disable-gpu", "--disable-gpu-compositing", "--disable-gpu-shader-disk-cache",
-    "--disable-chrome-login-prompt", "--hide-crash-restore-bubble"};
+const std::vector<std::string> kAddedSwitches = {"disable-gpu", "disable-gpu-compositing",
+                                                  "disable-gpu-shader-disk-cache", "disable-chrome-login-prompt",
+                                                  "hide-crash-restore-bubble"};
 
-size_t Count(const std::vector<std::string>& args, const std::string& arg) {
-  return std::count(args.begin(), args.end(), arg);
+// The switches as the runtime sees them once the program added its own, from
+// the stand-in's "command_line" line: "name" or "name=value", in order.
+std::vector<std::string> SwitchesOf(const std::string& traceLine) {
+  std::vector<std::string> switches;
+  std::istringstream in(TraceField(traceLine, "switches"));
+  for (std::string sw; std::getline(in, sw, '|');) switches.push_back(sw);
+  return switches;
 }
 
-bool HasSwitchNamed(const std::vector<std::string>& args, const std::string& name) {
-  return std::any_of(args.begin(), args.end(), [&](const std::string& a) { return a.rfind(name + "=", 0) == 0; });
+size_t Count(const std::vector<std::string>& switches, const std::string& sw) {
+  return std::count(switches.begin(), switches.end(), sw);
+}
+
+size_t CountNamed(const std::vector<std::string>& switches, const std::string& name) {
+  return std::count_if(switches.begin(), switches.end(),
+                       [&](const std::string& s) { return s == name || s.rfind(name + "=", 0) == 0; });
 }
 
 // A helper of any kind, in any letter case, runs no checks (its folder lacks
@@ -40,7 +51,11 @@ TEST(StartupRoles, HelperHandsItselfToTheRuntimeWithoutChecksOrWindows) {
   auto executed = trace.Events("execute_process");
   ASSERT_EQ(executed.size(), 1u);
   EXPECT_EQ(TraceField(executed[0], "type"), "whatever");
-  EXPECT_EQ(Count(TracedArgs(executed[0]), "--disable-gpu"), 0u) << "a helper gets no added switch";
+  auto commandLine = trace.Events("command_line");
+  ASSERT_EQ(commandLine.size(), 1u);
+  EXPECT_EQ(TraceField(commandLine[0], "type"), "whatever");
+  for (const std::string& added : kAddedSwitches)
+    EXPECT_EQ(CountNamed(SwitchesOf(commandLine[0]), added), 0u) << added << ": a helper gets no added switch";
   EXPECT_TRUE(trace.Events("initialize").empty());
   EXPECT_TRUE(trace.Events("shutdown").empty());
 }
@@ -98,26 +113,25 @@ TEST(StartupRoles, StartsFromAnotherCurrentDirectory) {
 }
 
 // The user's switches reach the runtime; one of the five added switches given
-// by the user is replaced by the added one, without its value.
+// by the user is replaced by the added one, without its value. Switches are
+// added in the browser process only.
 TEST(StartupRoles, RuntimeGetsTheUserSwitchesAndTheFiveAddedOnes) {
   Trace trace;
   auto app = Launch(Program(), StartWith(L"about:blank --disable-gpu=0 --Hide-Crash-Restore-Bubble --lang=pt-BR",
                                           {trace.Env()}));
   ASSERT_TRUE(app);
   ASSERT_TRUE(trace.WaitFor("initialize"));
-  for (const char* event : {"execute_process", "initialize"}) {
-    SCOPED_TRACE(event);
-    auto lines = trace.Events(event);
-    ASSERT_EQ(lines.size(), 1u);
-    const auto args = TracedArgs(lines[0]);
-    for (const std::string& added : kAddedSwitches) {
-      EXPECT_EQ(Count(args, added), 1u) << added;
-      EXPECT_FALSE(HasSwitchNamed(args, added)) << added << " kept a value";
-    }
-    EXPECT_EQ(Count(args, "--Hide-Crash-Restore-Bubble"), 0u);
-    EXPECT_EQ(Count(args, "--lang=pt-BR"), 1u);
-    EXPECT_EQ(Count(args, "about:blank"), 1u);
+  std::vector<std::string> browserProcess;
+  for (const std::string& line : trace.Events("command_line")) {
+    if (TraceField(line, "type").empty()) browserProcess.push_back(line);
   }
+  ASSERT_EQ(browserProcess.size(), 1u);
+  const auto switches = SwitchesOf(browserProcess[0]);
+  for (const std::string& added : kAddedSwitches) {
+    EXPECT_EQ(Count(switches, added), 1u) << added;
+    EXPECT_EQ(CountNamed(switches, added), 1u) << added << " kept the user's value";
+  }
+  EXPECT_EQ(Count(switches, "lang=pt-BR"), 1u);
   EXPECT_EQ(TraceField(trace.Events("execute_process")[0], "ret"), "-1");
   HWND form = WaitForTopLevel(app->pid(), L"TForm1");
   ASSERT_TRUE(form);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
+#include "harness/startup_helpers.h"
 #include "harness/window_helpers.h"
 
 using namespace harness;
@@ -44,6 +45,46 @@ TEST(WindowErrors, HandlerExceptionIsShownAndTheLoopGoesOn) {
   }
   PostMessageW(form, WM_CLOSE, 0, 0);
   EXPECT_EQ(app->WaitExit(), 0);
+}
+
+// The program's main window cannot be made (its form description, a resource
+// of the executable, is damaged here): the error is shown in the application's
+// error box, the runtime is shut down, and the start counts as failed (exit 1).
+// The languages in which program holds its form description.
+std::vector<WORD> FormLanguages(const std::wstring& program) {
+  std::vector<WORD> languages;
+  HMODULE image = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!image) return languages;
+  EnumResourceLanguagesW(image, RT_RCDATA, L"TFORM1",
+                         [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) -> BOOL {
+                           reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+                           return TRUE;
+                         },
+                         reinterpret_cast<LONG_PTR>(&languages));
+  FreeLibrary(image);
+  return languages;
+}
+
+TEST(WindowErrors, MainWindowThatCannotBeMadeIsAFailedStart) {
+  ScratchRuntime runtime;
+  const std::vector<WORD> languages = FormLanguages(runtime.Program());
+  ASSERT_FALSE(languages.empty());
+  HANDLE update = BeginUpdateResourceW(runtime.Program().c_str(), FALSE);
+  ASSERT_TRUE(update);
+  char damaged[] = "object Form1: TForm1\r\n  Caption = 'sem fim";
+  for (WORD language : languages)
+    ASSERT_TRUE(UpdateResourceW(update, RT_RCDATA, L"TFORM1", language, damaged, sizeof damaged - 1));
+  ASSERT_TRUE(EndUpdateResourceW(update, FALSE));
+  Trace trace;
+  BoxedStart start = StartExpectingBox(runtime.Program(), StartWith(L"about:blank", {trace.Env()}));
+  ASSERT_TRUE(start.box) << "no error box";
+  EXPECT_EQ(start.box->title, L"Mirel_relatorios");
+  EXPECT_TRUE(start.box->hasErrorIcon);
+  EXPECT_EQ(start.exitCode, 1);
+  EXPECT_TRUE(trace.Events("create_browser").empty());
+  auto shutdowns = trace.Events("shutdown");
+  ASSERT_EQ(shutdowns.size(), 1u);
+  EXPECT_EQ(TraceField(shutdowns[0], "browsers_left"), "0");
 }
 
 }  // namespace

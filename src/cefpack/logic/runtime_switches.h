@@ -1,5 +1,4 @@
-// The command line that the browser process hands to the runtime: the user's
-// arguments with the switches the runtime layer adds.
+// The switches the runtime layer adds to the runtime's command line.
 #pragma once
 
 #include <string>
@@ -16,16 +15,13 @@ struct SwitchSettings {
   bool kioskPrinting = false;
 };
 
-// The switches added for these settings, e.g. "--disable-gpu", in a fixed order.
+// The switch names added for these settings, as the runtime's command line
+// takes them (lower case, without "--", no value), in a fixed order.
 std::vector<std::wstring> AddedSwitches(const SwitchSettings& settings);
 
-// The switch name of an argument as the runtime reads it ("--Name=v" -> "name"),
-// or empty when the argument is no switch.
-std::wstring SwitchName(const std::wstring& arg);
-
-// args[0] is kept; every user switch named like an added one is dropped (the
-// added switch, without a value, replaces it); the added switches follow.
-std::vector<std::wstring> MergeSwitches(const std::vector<std::wstring>& args,
-                                        const std::vector<std::wstring>& added);
+// The switches to add to a process's command line: the browser process (no
+// process type) gets the added switches, a helper process none (its command
+// line is the runtime's own).
+std::vector<std::wstring> SwitchesForProcess(const std::wstring& processType, const SwitchSettings& settings);
 
 }  // namespace cefpack

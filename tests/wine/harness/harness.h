@@ -61,11 +61,18 @@ struct LaunchOptions {
   std::wstring cwd;   // empty: the program's folder
   std::vector<std::pair<std::wstring, std::wstring>> env;  // added to / replacing ours
   int showCmd = -1;   // STARTUPINFO wShowWindow when >= 0
+  // Every run gets the stand-in's trace (a private one when env has none);
+  // once the process has ended, a reference balance in it must be zero.
+  // Only a test of that very balance turns this off.
+  bool refBalanceChecked = true;
 };
 
 class Process {
  public:
-  Process(HANDLE process, DWORD pid) : handle_(process), pid_(pid) {}
+  Process(HANDLE process, DWORD pid, std::wstring tracePath = L"", bool ownsTrace = false,
+          bool checkBalance = false)
+      : handle_(process), pid_(pid), tracePath_(std::move(tracePath)), ownsTrace_(ownsTrace),
+        checkBalance_(checkBalance) {}
   ~Process();  // ends the process (and waits) if it still runs
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -77,8 +84,14 @@ class Process {
   void Kill();
 
  private:
+  // Fails the test when the process's refs_balance line reports a problem.
+  void CheckRefBalance();
+
   HANDLE handle_;
   DWORD pid_;
+  std::wstring tracePath_;
+  bool ownsTrace_;
+  bool checkBalance_;
 };
 
 // Starts program with options; fails the current test (and returns null) if it can't.
@@ -125,6 +138,8 @@ void PressOk(HWND box);
 class Trace {
  public:
   Trace();
+  // An existing trace file (not deleted by this object).
+  explicit Trace(std::wstring path) : path_(std::move(path)), owned_(false) {}
   ~Trace();
   std::pair<std::wstring, std::wstring> Env() const { return {L"STANDIN_CEF_TRACE", path_}; }
   std::vector<std::string> Lines() const;
@@ -132,9 +147,11 @@ class Trace {
   std::vector<std::string> Events(const std::string& event) const;
   // Waits until at least count lines of event exist.
   bool WaitFor(const std::string& event, size_t count = 1, DWORD timeoutMs = 15000) const;
+  const std::wstring& path() const { return path_; }
 
  private:
   std::wstring path_;
+  bool owned_ = true;
 };
 // The value of key=value in a trace line ("" if absent). A value runs to the
 // next " <word>=" or the end of the line.

@@ -30,11 +30,54 @@ std::wstring FolderOf(const std::wstring& path) {
   return cut == std::wstring::npos ? L"." : path.substr(0, cut);
 }
 
+constexpr wchar_t kTraceVariable[] = L"STANDIN_CEF_TRACE";
+
+// The trace a run writes to: the test's own, else a private file.
+std::wstring TraceOf(const LaunchOptions& options) {
+  for (const auto& [name, value] : options.env)
+    if (name == kTraceVariable) return value;
+  return L"";
+}
+
+std::wstring PrivateTracePath() {
+  static int counter = 0;
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  return JoinPath(temp, L"mirel-run-trace-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(counter++) + L".txt");
+}
+
 }  // namespace
 
 Process::~Process() {
   if (Running()) Kill();
+  else CheckRefBalance();
   CloseHandle(handle_);
+  if (ownsTrace_) DeleteFileW(tracePath_.c_str());
+}
+
+// The stand-in writes, at cef_shutdown, one line per reference problem and a
+// refs_balance summary; every run of a program must end with nothing to report.
+void Process::CheckRefBalance() {
+  if (!checkBalance_ || tracePath_.empty()) return;
+  checkBalance_ = false;  // once per process
+  const std::string pid = std::to_string(pid_);
+  std::vector<std::string> problems;
+  std::string balance;
+  Trace trace(tracePath_);
+  for (const std::string& line : trace.Lines()) {
+    if (TraceField(line, "pid") != pid) continue;
+    for (const char* event : {"ref_leak", "ref_underflow", "program_ref_held"})
+      if (line.find(std::string(" ") + event + " ") != std::string::npos) problems.push_back(line);
+    if (line.find(" refs_balance ") != std::string::npos) balance = line;
+  }
+  if (balance.empty()) return;
+  if (TraceField(balance, "leaks") == "0" && TraceField(balance, "underflows") == "0" &&
+      TraceField(balance, "held") == "0")
+    return;
+  std::string detail;
+  for (const std::string& line : problems) detail += "\n  " + line;
+  ADD_FAILURE() << "references out of balance in process " << pid << ": " << balance << detail;
 }
 
 bool Process::Running() const { return WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
@@ -43,10 +86,12 @@ int Process::WaitExit(DWORD timeoutMs) {
   if (WaitForSingleObject(handle_, timeoutMs) != WAIT_OBJECT_0) return -1;
   DWORD code = 0;
   GetExitCodeProcess(handle_, &code);
+  CheckRefBalance();
   return static_cast<int>(code);
 }
 
 void Process::Kill() {
+  checkBalance_ = false;  // a killed process writes no balance
   TerminateProcess(handle_, 99);
   WaitForSingleObject(handle_, 10000);
 }
@@ -55,7 +100,11 @@ std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!options.args.empty()) commandLine += L" " + options.args;
   std::wstring cwd = options.cwd.empty() ? FolderOf(program) : options.cwd;
-  std::wstring env = EnvironmentBlock(options.env);
+  std::wstring tracePath = TraceOf(options);
+  bool ownsTrace = tracePath.empty();
+  auto overrides = options.env;
+  if (ownsTrace) overrides.push_back({kTraceVariable, tracePath = PrivateTracePath()});
+  std::wstring env = EnvironmentBlock(overrides);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -82,7 +131,8 @@ std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions
     return nullptr;
   }
   CloseHandle(info.hThread);
-  return std::make_unique<Process>(info.hProcess, info.dwProcessId);
+  return std::make_unique<Process>(info.hProcess, info.dwProcessId, tracePath, ownsTrace,
+                                   options.refBalanceChecked);
 }
 
 bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD stepMs) {

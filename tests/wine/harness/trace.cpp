@@ -19,7 +19,9 @@ Trace::Trace() {
   DeleteFileW(path_.c_str());
 }
 
-Trace::~Trace() { DeleteFileW(path_.c_str()); }
+Trace::~Trace() {
+  if (owned_) DeleteFileW(path_.c_str());
+}
 
 std::vector<std::string> Trace::Lines() const {
   std::vector<std::string> lines;

@@ -1,71 +1,325 @@
-// standin_host.exe [--decline-auth] [--block-popups] <url>
-// A minimal embedder of the runtime: one top-level window ("StandinTestHost")
-// with one browser filling its client area, created once the runtime reports
-// its context ready. Messages a test may post to the window:
-//   WM_APP+10  one step back (on the runtime's UI thread, if it can go back)
+// standin_host.exe [options] <url>
+// A minimal embedder of the runtime, on its real C interface: one top-level
+// window ("StandinTestHost") with one browser filling its client area, created
+// once the runtime reports its context ready. Messages a test may post:
+//   WM_APP+10  one step back (a task on the runtime's UI thread)
 //   WM_APP+11  print
-// Closing the window closes the browser, waits for it, shuts the runtime down
-// and exits with 0. A helper start (--type=...) exits with the runtime's code;
-// a failed cef_initialize exits with 2, a libcef.dll that won't load with 3.
+// Closing the window asks the browser to close (close_browser); the window
+// goes when the runtime answers (a second WM_CLOSE, or on_before_close), then
+// the runtime is shut down and the host exits with 0. A helper start
+// (--type=...) exits with the runtime's code; a failed cef_initialize exits
+// with 2, a libcef.dll that won't load with 3.
+// Options that make the host a test of the interface:
+//   --decline-auth        get_auth_credentials answers 0
+//   --block-popups        on_before_popup answers 1
+//   --do-close=0|1|destroy  do_close answers 0; answers 1 (the window goes
+//                         with the host's); destroys the browser window and
+//                         answers 1. Without it do_close is null.
+//   --leak                keeps a browser reference for ever
+//   --underflow           releases a browser once too often
+//   --leave-browser       closes the window without closing the browser
+//   --task-at-close       posts a task from on_before_close and after shutdown
+//   --add-switches        adds switches for the browser process
+//   --call-unexpected     calls members a simple embedder never calls
+// What the host saw goes into the runtime's trace as "host_<event>" lines.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
-#include <vector>
 
-#include "runtime_api/cef_runtime_api.h"
+#include "cefpack/cef_capi.h"
 
 namespace {
 
 constexpr UINT WM_READY = WM_APP + 1;
-constexpr UINT WM_CLOSED = WM_APP + 2;
+constexpr UINT WM_BROWSER_CLOSED = WM_APP + 2;
+constexpr UINT WM_CLOSE_HANDLED = WM_APP + 3;
 constexpr UINT WM_BACK = WM_APP + 10;
 constexpr UINT WM_PRINT_PAGE = WM_APP + 11;
 
-#define DECLARE_ENTRY(name) name##_fn name;
+#define DECLARE_ENTRY(name) decltype(&::name) name;
 struct Runtime { CEF_RUNTIME_ENTRY_POINTS(DECLARE_ENTRY) } cef;
 
-HWND g_window = nullptr;
-std::wstring g_url = L"about:blank";
-bool g_declineAuth = false, g_blockPopups = false;
-std::atomic<int> g_browserId{0};
-std::atomic<bool> g_closed{false};
+struct Options {
+  bool declineAuth = false, blockPopups = false, leak = false, underflow = false;
+  bool leaveBrowser = false, taskAtClose = false, addSwitches = false, callUnexpected = false;
+  std::wstring doClose;  // "", "0", "1", "destroy"
+  std::wstring url = L"about:blank";
+} g_options;
 
-void CEF_RUNTIME_CALL OnContextReady(void*) { PostMessageW(g_window, WM_READY, 0, 0); }
-void CEF_RUNTIME_CALL OnAfterCreated(void*, int id) {
-  g_browserId = id;
+HWND g_window = nullptr;
+std::atomic<bool> g_closed{false};
+bool g_closeRequested = false;
+int g_wmCloses = 0;
+
+// ---- notes in the runtime's trace ---------------------------------------------
+
+void Note(const std::string& event, const std::string& details = "") {
+  wchar_t path[1024];
+  DWORD n = GetEnvironmentVariableW(L"STANDIN_CEF_TRACE", path, 1024);
+  if (n == 0 || n >= 1024) return;
+  std::string line = "0 pid=" + std::to_string(GetCurrentProcessId()) + " tid=" +
+                     std::to_string(GetCurrentThreadId()) + " main=0 host_" + event +
+                     (details.empty() ? "" : " " + details) + "\n";
+  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+// ---- reference-counted objects of the host --------------------------------------
+
+template <class T>
+struct Object {
+  T cef{};
+  std::atomic<int> refs{1};
+  void (*onReleased)() = nullptr;  // when the count reaches 0 (never freed: the host is short-lived)
+};
+
+template <class T>
+Object<T>* ObjectOf(cef_base_ref_counted_t* base) { return reinterpret_cast<Object<T>*>(base); }
+template <class T>
+void CEF_CALLBACK AddRef(cef_base_ref_counted_t* self) { ++ObjectOf<T>(self)->refs; }
+template <class T>
+int CEF_CALLBACK Release(cef_base_ref_counted_t* self) {
+  Object<T>* object = ObjectOf<T>(self);
+  if (--object->refs != 0) return 0;
+  if (object->onReleased) object->onReleased();
+  return 1;
+}
+template <class T>
+int CEF_CALLBACK HasOneRef(cef_base_ref_counted_t* self) { return ObjectOf<T>(self)->refs == 1; }
+template <class T>
+int CEF_CALLBACK HasAtLeastOneRef(cef_base_ref_counted_t* self) { return ObjectOf<T>(self)->refs >= 1; }
+
+template <class T>
+T* Make() {
+  auto* object = new Object<T>;
+  auto* base = reinterpret_cast<cef_base_ref_counted_t*>(&object->cef);
+  base->size = sizeof(T);
+  base->add_ref = AddRef<T>;
+  base->release = Release<T>;
+  base->has_one_ref = HasOneRef<T>;
+  base->has_at_least_one_ref = HasAtLeastOneRef<T>;
+  return &object->cef;
+}
+
+template <class T>
+T* Ref(T* object) {
+  auto* base = reinterpret_cast<cef_base_ref_counted_t*>(object);
+  base->add_ref(base);
+  return object;
+}
+template <class T>
+void Unref(T* object) {
+  if (!object) return;
+  auto* base = reinterpret_cast<cef_base_ref_counted_t*>(object);
+  base->release(base);
+}
+
+cef_string_t View(const wchar_t* text) {
+  return {reinterpret_cast<char16_t*>(const_cast<wchar_t*>(text)), wcslen(text), nullptr};
+}
+
+// ---- the browser ------------------------------------------------------------------
+
+std::mutex g_browserLock;
+cef_browser_t* g_browser = nullptr;  // the reference from on_after_created
+
+cef_browser_t* Browser() {  // with a reference for the caller, or null
+  std::lock_guard lock(g_browserLock);
+  return g_browser ? Ref(g_browser) : nullptr;
+}
+
+HWND BrowserWindow() {
+  cef_browser_t* browser = Browser();
+  if (!browser) return nullptr;
+  cef_browser_host_t* host = browser->get_host(browser);
+  HWND window = host->get_window_handle(host);
+  Unref(host);
+  Unref(browser);
+  return window;
+}
+
+// ---- tasks --------------------------------------------------------------------------
+
+void CEF_CALLBACK GoBackTask(cef_task_t*) {
+  cef_browser_t* browser = Browser();
+  if (!browser) return;
+  if (browser->is_valid(browser) && browser->can_go_back(browser)) browser->go_back(browser);
+  Unref(browser);
+}
+
+void CEF_CALLBACK NotedTask(cef_task_t*) { Note("task_ran"); }
+
+int PostTask(void(CEF_CALLBACK* execute)(cef_task_t*), void (*onReleased)()) {
+  cef_task_t* task = Make<cef_task_t>();
+  task->execute = execute;
+  ObjectOf<cef_task_t>(&task->base)->onReleased = onReleased;
+  return cef.cef_post_task(TID_UI, task);  // the runtime releases it, run or not
+}
+
+void PostNotedTask(const char* when) {
+  int ret = PostTask(NotedTask, [] { Note("task_released"); });
+  Note("task", std::string("when=") + when + " posted=" + std::to_string(ret));
+}
+
+// ---- the application ----------------------------------------------------------------
+
+void CEF_CALLBACK OnContextInitialized(cef_browser_process_handler_t*) {
+  PostMessageW(g_window, WM_READY, 0, 0);
+}
+
+cef_browser_process_handler_t* g_processHandler = nullptr;
+cef_browser_process_handler_t* CEF_CALLBACK GetBrowserProcessHandler(cef_app_t*) { return Ref(g_processHandler); }
+
+void CEF_CALLBACK OnBeforeCommandLineProcessing(cef_app_t*, const cef_string_t* processType,
+                                                cef_command_line_t* commandLine) {
+  std::wstring type = processType && processType->str
+                          ? std::wstring(reinterpret_cast<wchar_t*>(processType->str), processType->length)
+                          : L"";
+  if (!processType && g_options.addSwitches) {
+    cef_string_t gpu = View(L"disable-gpu"), added = View(L"host-added"), yes = View(L"yes"),
+                  lang = View(L"lang");
+    commandLine->append_switch(commandLine, &gpu);
+    commandLine->append_switch_with_value(commandLine, &added, &yes);
+    cef_string_userfree_t value = commandLine->get_switch_value(commandLine, &lang);
+    std::wstring langValue = value ? std::wstring(reinterpret_cast<wchar_t*>(value->str), value->length) : L"";
+    cef.cef_string_userfree_utf16_free(value);
+    Note("command_line", "null_type=1 has_lang=" + std::to_string(commandLine->has_switch(commandLine, &lang)) +
+                             " lang=" + Narrow(langValue));
+  } else if (processType) {
+    Note("command_line", "null_type=0 type=" + Narrow(type));
+  }
+  Unref(commandLine);
+}
+
+// ---- the client ----------------------------------------------------------------------
+
+// Members the runtime records as unexpected; their answers are neutral.
+void CallUnexpected(cef_browser_t* browser) {
+  browser->reload(browser);
+  cef_browser_host_t* host = browser->get_host(browser);
+  double zoom = host->get_zoom_level(host);
+  cef_frame_t* frame = browser->get_main_frame(browser);
+  cef_string_userfree_t source = frame->get_url(frame);
+  cef_v8context_t* context = frame->get_v8context(frame);
+  Note("unexpected_answers", "zoom=" + std::to_string(static_cast<int>(zoom)) +
+                                 " v8context=" + (context ? "1" : "0") +
+                                 " url=" + (source && source->length ? "1" : "0"));
+  cef.cef_string_userfree_utf16_free(source);
+  Unref(frame);
+  Unref(host);
+}
+
+void CEF_CALLBACK OnAfterCreated(cef_life_span_handler_t*, cef_browser_t* browser) {
+  if (g_options.callUnexpected) CallUnexpected(browser);
+  if (g_options.leak) Ref(browser);
+  if (g_options.underflow) Unref(browser);
+  {
+    std::lock_guard lock(g_browserLock);
+    g_browser = browser;  // keeps the argument's reference
+  }
   PostMessageW(g_window, WM_SIZE, 0, 0);
 }
-void CEF_RUNTIME_CALL OnBeforeClose(void*, int) {
-  g_closed = true;
-  PostMessageW(g_window, WM_CLOSED, 0, 0);
+
+int CEF_CALLBACK DoClose(cef_life_span_handler_t*, cef_browser_t* browser) {
+  int ret = g_options.doClose == L"0" ? 0 : 1;
+  if (g_options.doClose == L"destroy") {
+    cef_browser_host_t* host = browser->get_host(browser);
+    DestroyWindow(host->get_window_handle(host));  // the runtime's UI thread owns it
+    Unref(host);
+  } else if (g_options.doClose == L"1") {
+    PostMessageW(g_window, WM_CLOSE_HANDLED, 0, 0);
+  }
+  Unref(browser);
+  return ret;
 }
-int CEF_RUNTIME_CALL DeclineAuth(void*, int, int, const wchar_t*, int, const wchar_t*, const wchar_t*) {
+
+void CEF_CALLBACK OnBeforeClose(cef_life_span_handler_t*, cef_browser_t* browser) {
+  cef_browser_t* kept;
+  {
+    std::lock_guard lock(g_browserLock);
+    kept = g_browser;
+    g_browser = nullptr;
+  }
+  Unref(kept);
+  Unref(browser);
+  if (g_options.taskAtClose) PostNotedTask("before_close");
+  g_closed = true;
+  PostMessageW(g_window, WM_BROWSER_CLOSED, 0, 0);
+}
+
+int CEF_CALLBACK DeclineAuth(cef_request_handler_t*, cef_browser_t* browser, const cef_string_t*, int,
+                             const cef_string_t*, int, const cef_string_t*, const cef_string_t*,
+                             cef_auth_callback_t* callback) {
+  Unref(browser);
+  Unref(callback);
   return 0;
 }
-int CEF_RUNTIME_CALL BlockPopup(void*, int, const wchar_t*) { return 1; }
-void CEF_RUNTIME_CALL BackTask(void*) {
-  int id = g_browserId;
-  if (cef.cef_browser_can_go_back(id)) cef.cef_browser_go_back(id);
+
+int CEF_CALLBACK BlockPopup(cef_life_span_handler_t*, cef_browser_t* browser, cef_frame_t* frame,
+                            const cef_string_t*, const cef_string_t*, cef_window_open_disposition_t, int,
+                            const cef_popup_features_t*, cef_window_info_t*, cef_client_t**,
+                            cef_browser_settings_t*, cef_dictionary_value_t**, int*) {
+  Unref(browser);
+  Unref(frame);
+  return 1;
 }
 
-cef_client_t g_client{};
+cef_life_span_handler_t* g_lifeSpan = nullptr;
+cef_request_handler_t* g_requests = nullptr;
+cef_life_span_handler_t* CEF_CALLBACK GetLifeSpanHandler(cef_client_t*) { return Ref(g_lifeSpan); }
+cef_request_handler_t* CEF_CALLBACK GetRequestHandler(cef_client_t*) { return Ref(g_requests); }
+
+cef_app_t* MakeApp() {
+  g_processHandler = Make<cef_browser_process_handler_t>();
+  g_processHandler->on_context_initialized = OnContextInitialized;
+  cef_app_t* app = Make<cef_app_t>();
+  app->on_before_command_line_processing = OnBeforeCommandLineProcessing;
+  app->get_browser_process_handler = GetBrowserProcessHandler;
+  return app;
+}
+
+cef_client_t* MakeClient() {
+  g_lifeSpan = Make<cef_life_span_handler_t>();
+  g_lifeSpan->on_after_created = OnAfterCreated;
+  g_lifeSpan->on_before_close = OnBeforeClose;
+  if (!g_options.doClose.empty()) g_lifeSpan->do_close = DoClose;
+  if (g_options.blockPopups) g_lifeSpan->on_before_popup = BlockPopup;
+  g_requests = Make<cef_request_handler_t>();
+  if (g_options.declineAuth) g_requests->get_auth_credentials = DeclineAuth;
+  cef_client_t* client = Make<cef_client_t>();
+  client->get_life_span_handler = GetLifeSpanHandler;
+  client->get_request_handler = GetRequestHandler;
+  return client;
+}
 
 void CreateBrowser() {
-  g_client.on_after_created = OnAfterCreated;
-  g_client.on_before_close = OnBeforeClose;
-  if (g_declineAuth) g_client.get_auth_credentials = DeclineAuth;
-  if (g_blockPopups) g_client.on_before_popup = BlockPopup;
   cef_window_info_t info{};
-  info.parent = g_window;
-  GetClientRect(g_window, &info.bounds);
+  info.parent_window = g_window;
+  RECT r;
+  GetClientRect(g_window, &r);
+  info.bounds = {0, 0, r.right, r.bottom};
   info.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
-  info.window_name = L"";
-  cef_browser_settings_t settings{sizeof settings, 0};
-  cef.cef_browser_host_create_browser(&info, &g_client, g_url.c_str(), &settings, nullptr,
+  cef_browser_settings_t settings{};
+  settings.size = sizeof settings;
+  cef_string_t url = View(g_options.url.c_str());
+  cef.cef_browser_host_create_browser(&info, MakeClient(), &url, &settings, nullptr,
                                       cef.cef_request_context_get_global_context());
 }
+
+// ---- the window -----------------------------------------------------------------------
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
@@ -73,28 +327,44 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       CreateBrowser();
       return 0;
     case WM_SIZE:
-      if (HWND browser = g_browserId ? cef.cef_browser_host_get_window_handle(g_browserId) : nullptr) {
+      if (HWND browser = BrowserWindow()) {
         RECT r;
         GetClientRect(hwnd, &r);
         SetWindowPos(browser, nullptr, 0, 0, r.right, r.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
       }
       return 0;
     case WM_BACK:
-      if (g_browserId) cef.cef_post_task(CEF_THREAD_UI, BackTask, nullptr);
+      PostTask(GoBackTask, nullptr);
       return 0;
     case WM_PRINT_PAGE:
-      if (g_browserId) cef.cef_browser_host_print(g_browserId);
+      if (cef_browser_t* browser = Browser()) {
+        cef_browser_host_t* host = browser->get_host(browser);
+        host->print(host);
+        Unref(host);
+        Unref(browser);
+      }
       return 0;
     case WM_CLOSE:
-      if (g_browserId && !g_closed) {
-        cef.cef_browser_host_close_browser(g_browserId, 0);
-        DWORD start = GetTickCount();
-        MSG m;
-        while (!g_closed && GetTickCount() - start < 10000) {
-          MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-          while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+      Note("wm_close", "n=" + std::to_string(++g_wmCloses));
+      if (g_options.leaveBrowser) {  // the runtime's shutdown finds the browser
+        ShowWindow(hwnd, SW_HIDE);
+        PostQuitMessage(0);
+        return 0;
+      }
+      if (!g_closeRequested && !g_closed) {
+        if (cef_browser_t* browser = Browser()) {
+          g_closeRequested = true;
+          cef_browser_host_t* host = browser->get_host(browser);
+          host->close_browser(host, 0);
+          Unref(host);
+          Unref(browser);
+          return 0;
         }
       }
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_BROWSER_CLOSED:
+    case WM_CLOSE_HANDLED:
       DestroyWindow(hwnd);
       return 0;
     case WM_DESTROY:
@@ -104,31 +374,66 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+// Waits (serving messages) until the browser has closed, bounded.
+void WaitForBrowserClosed() {
+  DWORD start = GetTickCount();
+  MSG m;
+  auto open = [] {
+    std::lock_guard lock(g_browserLock);
+    return g_browser != nullptr;
+  };
+  while (!g_closed && open() && GetTickCount() - start < 10000) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+  }
+}
+
+std::wstring LibraryPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L'\\') + 1) + L"libcef.dll";
+}
+
+void ReadOptions(int argc, wchar_t** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::wstring a = argv[i];
+    if (a == L"--decline-auth") g_options.declineAuth = true;
+    else if (a == L"--block-popups") g_options.blockPopups = true;
+    else if (a == L"--leak") g_options.leak = true;
+    else if (a == L"--underflow") g_options.underflow = true;
+    else if (a == L"--leave-browser") g_options.leaveBrowser = true;
+    else if (a == L"--task-at-close") g_options.taskAtClose = true;
+    else if (a == L"--add-switches") g_options.addSwitches = true;
+    else if (a == L"--call-unexpected") g_options.callUnexpected = true;
+    else if (a.rfind(L"--do-close=", 0) == 0) g_options.doClose = a.substr(11);
+    else if (a.rfind(L"--", 0) != 0) g_options.url = a;
+  }
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  wchar_t exe[MAX_PATH];
-  GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring dll = exe;
-  dll = dll.substr(0, dll.find_last_of(L'\\') + 1) + L"libcef.dll";
-  HMODULE lib = LoadLibraryW(dll.c_str());
+  HMODULE lib = LoadLibraryW(LibraryPath().c_str());
   if (!lib) return 3;
-#define LOAD_ENTRY(name) cef.name = reinterpret_cast<name##_fn>(reinterpret_cast<void*>(GetProcAddress(lib, #name))); if (!cef.name) return 3;
+#define LOAD_ENTRY(name)                                                                  \
+  cef.name = reinterpret_cast<decltype(&::name)>(reinterpret_cast<void*>(GetProcAddress(lib, #name))); \
+  if (!cef.name) return 3;
   CEF_RUNTIME_ENTRY_POINTS(LOAD_ENTRY)
+  ReadOptions(argc, argv);
 
-  cef_main_args_t args{instance, argc, argv};
-  cef_app_callbacks_t app{nullptr, OnContextReady};
-  int code = cef.cef_execute_process(&args, &app);
+  cef_main_args_t args{instance};
+  cef_app_t* app = MakeApp();
+  int code = cef.cef_execute_process(&args, Ref(app), nullptr);
   if (code >= 0) return code;
-
-  for (int i = 1; i < argc; ++i) {
-    std::wstring a = argv[i];
-    if (a == L"--decline-auth") g_declineAuth = true;
-    else if (a == L"--block-popups") g_blockPopups = true;
-    else if (a.rfind(L"--", 0) != 0) g_url = a;
-  }
 
   WNDCLASSW wc{};
   wc.lpfnWndProc = WindowProc;
@@ -143,11 +448,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
 
   cef_settings_t settings{};
   settings.size = sizeof settings;
-  settings.browser_subprocess_path = L"";
   settings.multi_threaded_message_loop = 1;
   settings.no_sandbox = 1;
-  settings.log_severity = CEF_LOGSEVERITY_DISABLE;
-  if (!cef.cef_initialize(&args, &settings, &app)) return 2;
+  settings.log_severity = LOGSEVERITY_DISABLE;
+  if (!cef.cef_initialize(&args, &settings, Ref(app), nullptr)) return 2;
 
   ShowWindow(g_window, show);
   MSG msg;
@@ -155,6 +459,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+  if (!g_options.leaveBrowser) WaitForBrowserClosed();
   cef.cef_shutdown();
+  if (g_options.taskAtClose) PostNotedTask("after_shutdown");
+  if (IsWindow(g_window)) DestroyWindow(g_window);
+  Unref(app);
   return 0;
 }

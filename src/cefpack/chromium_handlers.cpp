@@ -1,0 +1,147 @@
+// The objects the runtime calls for a browser component: its client with a
+// life-span handler and a request handler, and the task of "Voltar". Each
+// holds the component's record, so a late call finds it alive; every callback
+// releases the objects it is handed and lets no error cross into the runtime.
+#include "cefpack/cef_library.h"
+#include "cefpack/chromium_client.h"
+#include "cefpack/error_report.h"
+
+namespace cefpack {
+namespace {
+
+using Record = std::shared_ptr<ChromiumClient>;
+
+struct HandlerState {
+  Record record;
+};
+
+ChromiumClient& RecordOf(cef_life_span_handler_t* self) { return *StateOf<HandlerState>(self).record; }
+
+// ---- life span ---------------------------------------------------------------
+
+void CEF_CALLBACK OnAfterCreated(cef_life_span_handler_t* self, cef_browser_t* browser) {
+  Guarded(L"TChromium.OnAfterCreated", [&] { RecordOf(self).OnAfterCreated(browser); });
+}
+
+int CEF_CALLBACK DoClose(cef_life_span_handler_t* self, cef_browser_t* browser) {
+  return Guarded(L"TChromium.DoClose", 0, [&] { return RecordOf(self).DoClose(browser) ? 1 : 0; });
+}
+
+void CEF_CALLBACK OnBeforeClose(cef_life_span_handler_t* self, cef_browser_t* browser) {
+  Guarded(L"TChromium.OnBeforeClose", [&] { RecordOf(self).OnBeforeClose(browser); });
+}
+
+cef_life_span_handler_t* NewLifeSpanHandler(const Record& record) {
+  return NewCefObject<cef_life_span_handler_t>(std::make_unique<HandlerState>(HandlerState{record}),
+                                               [](cef_life_span_handler_t* h) {
+                                                 // on_before_popup stays NULL: pop-ups take the runtime's way.
+                                                 h->on_after_created = &OnAfterCreated;
+                                                 h->do_close = &DoClose;
+                                                 h->on_before_close = &OnBeforeClose;
+                                               });
+}
+
+// ---- requests ----------------------------------------------------------------
+
+// Every navigation goes ahead.
+int CEF_CALLBACK OnBeforeBrowse(cef_request_handler_t*, cef_browser_t* browser, cef_frame_t* frame,
+                                cef_request_t* request, int, int) {
+  Release(browser);
+  Release(frame);
+  Release(request);
+  return 0;
+}
+
+// Credentials are never asked of the user: the request is declined.
+int CEF_CALLBACK GetAuthCredentials(cef_request_handler_t*, cef_browser_t* browser, const cef_string_t*, int,
+                                    const cef_string_t*, int, const cef_string_t*, const cef_string_t*,
+                                    cef_auth_callback_t* callback) {
+  Release(browser);
+  Release(callback);
+  return 0;
+}
+
+// A request with a certificate error is not let through.
+int CEF_CALLBACK OnCertificateError(cef_request_handler_t*, cef_browser_t* browser, cef_errorcode_t,
+                                    const cef_string_t*, cef_sslinfo_t* sslInfo, cef_callback_t* callback) {
+  Release(browser);
+  Release(sslInfo);
+  Release(callback);
+  return 0;
+}
+
+struct NoState {};
+
+cef_request_handler_t* NewRequestHandler() {
+  return NewCefObject<cef_request_handler_t>(std::make_unique<NoState>(), [](cef_request_handler_t* h) {
+    h->on_before_browse = &OnBeforeBrowse;
+    h->get_auth_credentials = &GetAuthCredentials;
+    h->on_certificate_error = &OnCertificateError;
+  });
+}
+
+// ---- client ------------------------------------------------------------------
+
+struct ClientState {
+  cef_life_span_handler_t* lifeSpan = nullptr;  // our references, given out with one added each time
+  cef_request_handler_t* request = nullptr;
+  ClientState() = default;
+  ClientState(const ClientState&) = delete;
+  ClientState& operator=(const ClientState&) = delete;
+  ~ClientState() {
+    Release(lifeSpan);
+    Release(request);
+  }
+};
+
+template <class Handler>
+Handler* GiveOut(Handler* handler) {
+  AddRef(handler);
+  return handler;
+}
+
+cef_life_span_handler_t* CEF_CALLBACK GetLifeSpanHandler(cef_client_t* self) {
+  return GiveOut(StateOf<ClientState>(self).lifeSpan);
+}
+
+cef_request_handler_t* CEF_CALLBACK GetRequestHandler(cef_client_t* self) {
+  return GiveOut(StateOf<ClientState>(self).request);
+}
+
+// ---- "Voltar" ----------------------------------------------------------------
+
+struct TaskState {
+  Record record;
+};
+
+void CEF_CALLBACK ExecuteGoBack(cef_task_t* self) {
+  Guarded(L"TChromium.GoBack", [&] { StateOf<TaskState>(self).record->GoBackNow(); });
+}
+
+}  // namespace
+
+cef_client_t* ChromiumClient::NewClient() {
+  auto state = std::make_unique<ClientState>();
+  state->lifeSpan = NewLifeSpanHandler(shared_from_this());
+  state->request = NewRequestHandler();
+  return NewCefObject<cef_client_t>(std::move(state), [](cef_client_t* c) {
+    c->get_life_span_handler = &GetLifeSpanHandler;
+    c->get_request_handler = &GetRequestHandler;
+  });
+}
+
+void ChromiumClient::PostGoBack() {
+  // The task holds the record; the runtime releases the task after running
+  // it, or at once when it does not take it, and the record goes with it.
+  cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<TaskState>(TaskState{shared_from_this()}),
+                                              [](cef_task_t* t) { t->execute = &ExecuteGoBack; });
+  Cef().cef_post_task(TID_UI, task);  // a task the runtime does not take is dropped, silently
+}
+
+// The browser may have begun to close since the button was pressed.
+void ChromiumClient::GoBackNow() const {
+  CefRef<cef_browser_t> browser = LiveBrowser();
+  if (browser && browser->can_go_back(browser.get())) browser->go_back(browser.get());
+}
+
+}  // namespace cefpack
