@@ -20,6 +20,7 @@ magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
 # --kill-child: the command ends when this script is stopped (e.g. by timeout).
+# shellcheck disable=SC2016  # the inner shell expands its own arguments
 exec unshare --user --map-root-user --mount --fork --kill-child -- bash -euc '
   binfmt=/proc/sys/fs/binfmt_misc
   mount -t binfmt_misc binfmt_misc "$binfmt"

@@ -10,7 +10,10 @@ PACKAGES=(
   cmake ninja-build g++ googletest            # native unit tests
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools   # cross builds
   wine64 xvfb xdotool x11-utils imagemagick   # running and looking at the program
-  wine32:i386                                 # running the 32-bit product (through QEMU)
+  wine32:i386                                 # running the 32-bit product (through QEMU),
+  libcups2:i386                               # ... with the printers and the X extensions
+  libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386   # that 64-bit Wine has
+  libxinerama1:i386 libxfixes3:i386 libxcomposite1:i386
   python3 python3-pefile                      # checking the product's PE file
   nlohmann-json3-dev                          # JSON for the stand-in runtime's engine
   chromium                                    # the stand-in runtime's page engine
