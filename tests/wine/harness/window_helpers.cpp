@@ -98,6 +98,12 @@ void ClickCentre(HWND window, int clicks) {
 void ClickAt(HWND window, int x, int y, int clicks) {
   POINT pt{x, y};
   ClientToScreen(window, &pt);
+  // A click lands on whatever is on top there. A window just brought to the
+  // front is restacked by its own thread, which can lag behind the switch in
+  // a slow program: wait until it is on top there (unless it takes no clicks).
+  const HWND root = GetAncestor(window, GA_ROOT);
+  if (IsWindowVisible(window) && IsWindowEnabled(root))
+    WaitUntil([&] { return GetAncestor(WindowFromPoint(pt), GA_ROOT) == root; }, 10000);
   SetCursorPos(pt.x, pt.y);
   std::vector<INPUT> inputs;
   for (int i = 0; i < clicks; ++i) {
