@@ -1,12 +1,15 @@
 // Start-up, helper start, close and memory of Mirel_Relatorios.exe, each as a
 // ratio to the bare Win32 program (bare_window.exe) measured side by side in
-// the same run. Runs under Wine from build/x86_64/bench; scripts/bench.sh
+// the same run. Runs under Wine from build/<arch>/bench; scripts/bench.sh
 // prepares the display and the prefix and starts it.
 //
 //   app_bench.exe [--runs N]
 //   app_bench.exe [--runs N] --app other.exe --app-class CLASS --app-helper-args ARGS
+//   app_bench.exe [--runs N] --start-only
 // The second form measures another program in place of ours (to see how far
 // two equal programs differ, for instance); it does not wait for a browser.
+// The third measures only our program's start to its window, without the
+// baseline (the i686 build's figure under 32-bit Wine, printed for information).
 //
 // The program runs with the stand-in runtime's text view (STANDIN_CEF_ENGINE=
 // text) and opens "about:blank", so no network and no page engine weigh in.
@@ -111,6 +114,19 @@ bool RunRound(Subject& first, Subject& second) {
   return RunWindowed(first) && RunWindowed(second) && RunHelper(first) && RunHelper(second);
 }
 
+// The median start of the program alone, after one start that warms up.
+int PrintStartOnly(Subject& app, int runs) {
+  if (!RunWindowed(app)) return 2;
+  app.samples = Samples{};
+  for (int i = 0; i < runs; ++i) {
+    if (!RunWindowed(app)) return 2;
+  }
+  std::wprintf(L"start to main window shown: %.1f ms (median of %d runs)\n",
+               bench::Median(app.samples.start), runs);
+  std::fflush(stdout);
+  return 0;
+}
+
 // The ratio is the median of the ratios of each round's pair, measured one
 // right after the other: the load of the machine changes between rounds far
 // more than within one.
@@ -134,11 +150,14 @@ int wmain(int argc, wchar_t** argv) {
   Subject app{here + L"\\..\\runtime\\Mirel_Relatorios.exe", L"about:blank", L"--type=renderer",
               L"TForm1", L"TCEFWindowParent", {}};
   Subject bare{here + L"\\bare_window.exe", L"", L"--exit", L"BareWindow", nullptr, {}};
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::wcscmp(argv[i], L"--runs")) runs = std::max(1, _wtoi(argv[i + 1]));
-    else if (!std::wcscmp(argv[i], L"--app")) app.exe = argv[i + 1], app.browserArea = nullptr;
-    else if (!std::wcscmp(argv[i], L"--app-class")) app.windowClass = argv[i + 1];
-    else if (!std::wcscmp(argv[i], L"--app-helper-args")) app.helperArgs = argv[i + 1];
+  bool startOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const wchar_t* value = i + 1 < argc ? argv[i + 1] : L"";
+    if (!std::wcscmp(argv[i], L"--start-only")) startOnly = true;
+    else if (!std::wcscmp(argv[i], L"--runs")) runs = std::max(1, _wtoi(value)), ++i;
+    else if (!std::wcscmp(argv[i], L"--app")) app.exe = value, app.browserArea = nullptr, ++i;
+    else if (!std::wcscmp(argv[i], L"--app-class")) app.windowClass = value, ++i;
+    else if (!std::wcscmp(argv[i], L"--app-helper-args")) app.helperArgs = value, ++i;
   }
   for (const auto* s : {&app, &bare}) {
     if (!bench::FileExists(s->exe)) {
@@ -147,6 +166,7 @@ int wmain(int argc, wchar_t** argv) {
     }
   }
   SetEnvironmentVariableW(L"STANDIN_CEF_ENGINE", L"text");
+  if (startOnly) return PrintStartOnly(app, runs);
 
   // One round to warm the wineserver and the file cache; not counted.
   if (!RunRound(app, bare)) return 2;
@@ -156,8 +176,9 @@ int wmain(int argc, wchar_t** argv) {
     if (!(i % 2 ? RunRound(bare, app) : RunRound(app, bare))) return 2;
   }
 
-  std::wprintf(L"Mirel_Relatorios benchmark: x86_64 build under Wine, text-view runtime,"
-               L" medians of %d runs (ratio: median of the per-run ratios)\n", runs);
+  std::wprintf(L"Mirel_Relatorios benchmark: %ls build under Wine, text-view runtime,"
+               L" medians of %d runs (ratio: median of the per-run ratios)\n",
+               sizeof(void*) == 8 ? L"x86_64" : L"i686", runs);
   std::wprintf(L"%-34ls %12ls %12ls %7ls   %ls\n", L"", L"program", L"bare", L"ratio", L"target");
   PrintRow(L"start to main window shown", app.samples.start, bare.samples.start, L"ms", 1.15);
   PrintRow(L"helper start (--type=renderer)", app.samples.helper, bare.samples.helper, L"ms",

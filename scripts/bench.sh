@@ -3,6 +3,9 @@
 # runs each benchmark program of build/x86_64/bench under wine64 in a private
 # Xvfb display, with a Wine prefix of its own (build/wineprefix-bench).
 # They print figures and ratios against a baseline measured in the same run.
+# Then, for information (no target), the product itself: the i686 build's start
+# to its window under 32-bit Wine through QEMU (build/wineprefix-i686-bench),
+# beside the x86_64 figure.
 #   scripts/bench.sh [--runs N]     (arguments go to app_bench.exe)
 set -euo pipefail
 
@@ -12,7 +15,8 @@ exec </dev/null
 logs=$root/build/bench-logs
 
 scripts/setup.sh
-scripts/build.sh x86_64
+scripts/build.sh x86_64 i686
+cmake --build build/i686 --target app_bench bare_window -- -j2
 mkdir -p "$logs"
 
 export MIREL_ROOT=$root
@@ -24,6 +28,7 @@ xvfb_pid=""
 # shellcheck disable=SC2317  # called by the trap
 cleanup() {
   /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+  WINEPREFIX=$root/build/wineprefix-i686-bench /usr/lib/wine/wineserver64 -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   true
 }
@@ -36,7 +41,7 @@ wine_prefix_ready
 
 bench_dir=build/x86_64/bench
 status=0
-/usr/lib/wine/wine64 "$bench_dir/app_bench.exe" "$@" || status=1
+/usr/lib/wine/wine64 "$bench_dir/app_bench.exe" "$@" | tee "$logs/app_bench.log" || status=1
 # Benchmarks of the stand-in runtime's Chromium engine, when they are built.
 for program in "$bench_dir"/chromium_*.exe; do
   [ -f "$program" ] || continue
@@ -70,4 +75,19 @@ timed() {  # LABEL COMMAND...: prints the command's wall time
 }
 timed "msiexec /i /qn (install, x86_64 MSI)" /usr/lib/wine/wine64 msiexec /i "$msi" /qn
 timed "msiexec /x /qn (uninstall)" /usr/lib/wine/wine64 msiexec /x "$msi" /qn
+# The product itself, 32-bit, under 32-bit Wine through QEMU: information only.
+echo
+echo "The product (i686 build) under 32-bit Wine through QEMU, for information (no target):"
+start_x86_64=$(awk '/^start to main window shown/ { print $6; exit }' "$logs/app_bench.log")
+(
+  export MIREL_WINE_ARCH=i686 WINEPREFIX=$root/build/wineprefix-i686-bench
+  source scripts/wine-env.sh
+  wine_prefix_ready
+  wine_arch build/i686/bench/app_bench.exe --runs 5 --start-only
+) | tee "$logs/app_bench_i686.log" || status=1
+start_i686=$(grep -Eo 'shown: [0-9.]+' "$logs/app_bench_i686.log" | grep -Eo '[0-9.]+$' || true)
+if [ -n "$start_x86_64" ] && [ -n "$start_i686" ]; then
+  awk -v a="$start_x86_64" -v b="$start_i686" 'BEGIN {
+    printf "start to main window shown: x86_64 %.1f ms, i686 %.1f ms (%.1f x)\n", a, b, b / a }'
+fi
 exit "$status"

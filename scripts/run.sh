@@ -6,6 +6,9 @@
 #
 #   scripts/run.sh [address]   opens the address (none: the built-in report address)
 #   scripts/run.sh --demo      serves docs/demo/ on 127.0.0.1 and opens its report page
+#   scripts/run.sh --arch i686 ...   runs the product itself, build/i686's
+#                              executable, under 32-bit Wine through QEMU
+#                              (scripts/i686-run.sh), in build/wineprefix-i686
 #
 # With $DISPLAY set, the window opens there; the script ends when it is closed.
 # Without a display, the program runs in a private Xvfb display: the script
@@ -18,19 +21,30 @@ cd "$root"
 logs=$root/build/run-logs
 
 demo=0
+arch=x86_64
 args=()
-for a in "$@"; do
-  if [ "$a" = "--demo" ]; then demo=1; else args+=("$a"); fi
+while (($#)); do
+  case $1 in
+    --demo) demo=1 ;;
+    --arch)
+      arch=${2:-}
+      [ "$arch" = i686 ] || [ "$arch" = x86_64 ] || { echo "run: --arch takes i686 or x86_64"; exit 2; }
+      shift
+      ;;
+    *) args+=("$1") ;;
+  esac
+  shift
 done
 
 scripts/setup.sh
-scripts/build.sh x86_64
+scripts/build.sh "$arch"
 mkdir -p "$logs"
 
-export MIREL_ROOT=$root
+export MIREL_ROOT=$root MIREL_WINE_ARCH=$arch
 # shellcheck source=SCRIPTDIR/wine-env.sh
 source scripts/wine-env.sh
-exe=$root/build/x86_64/runtime/Mirel_Relatorios.exe
+exe_in_build=build/$arch/runtime/Mirel_Relatorios.exe
+exe=$root/$exe_in_build
 
 server_pid=""
 xvfb_pid=""
@@ -39,7 +53,7 @@ app_pid=""
 cleanup() {
   # Our own prefix keeps no Wine server (wine_prefix_ready made it persistent);
   # in any prefix, a program that did not end is stopped.
-  if [ "$WINEPREFIX" = "$root/build/wineprefix" ] ||
+  if [ "$WINEPREFIX" = "$root/build/wineprefix" ] || [ "$WINEPREFIX" = "$root/build/wineprefix-i686" ] ||
     { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }; then
     /usr/lib/wine/wineserver64 -k 2>/dev/null
   fi
@@ -75,9 +89,9 @@ fi
 wine_prefix_ready
 
 if [ -n "${DISPLAY:-}" ]; then
-  echo "run: starting the program on display $DISPLAY (engine: $STANDIN_CEF_ENGINE)"
+  echo "run: starting $exe_in_build on display $DISPLAY (engine: $STANDIN_CEF_ENGINE)"
   set +e
-  /usr/lib/wine/wine64 "$exe" "${args[@]}"
+  wine_arch "$exe" "${args[@]}"
   code=$?
   set -e
   echo "run: the program ended with exit code $code"
@@ -86,9 +100,9 @@ fi
 
 # No display: a private Xvfb, a screenshot, then close the program.
 xvfb_start_free "$logs/xvfb.log" || exit 1
-echo "run: no display; running in Xvfb on $DISPLAY (engine: $STANDIN_CEF_ENGINE)"
+echo "run: no display; starting $exe_in_build in Xvfb on $DISPLAY (engine: $STANDIN_CEF_ENGINE)"
 
-/usr/lib/wine/wine64 "$exe" "${args[@]}" >"$logs/program.log" 2>&1 &
+wine_arch "$exe" "${args[@]}" >"$logs/program.log" 2>&1 &
 app_pid=$!
 
 window=""
@@ -128,7 +142,7 @@ import -window root -crop "$crop" +repage "$shot"
 echo "run: screenshot of the window saved to $shot"
 
 # Ask the program to close (WM_CLOSE to its windows), as a user would.
-/usr/lib/wine/wine64 taskkill /im Mirel_Relatorios.exe >/dev/null 2>&1 || true
+wine_arch taskkill /im Mirel_Relatorios.exe >/dev/null 2>&1 || true
 for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app_pid" 2>/dev/null; then
   echo "run: the program did not end after the close request; stopping it"

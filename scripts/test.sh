@@ -6,11 +6,14 @@
 #   PE check     tests/pe/check_pe.py reads the product's executable
 #   Wine tests   build/x86_64/tests/wine/wine_tests.exe under wine64, in a private
 #                Xvfb display and a fresh Wine prefix (build/wineprefix-test)
+#   Wine tests i686  the same tests built for i686, against the product itself,
+#                under 32-bit Wine through QEMU (scripts/i686-run.sh), in a fresh
+#                32-bit prefix (build/wineprefix-i686-test)
 #   packages     tests/package/package_test.sh: the MSI and zip of scripts/package.sh,
 #                the x86_64 MSI installed and removed under Wine (build/wineprefix-package)
 # Each stage ends with its own count; the last line sums them all:
 # "N passed, N failed". The exit code is 0 only when nothing failed.
-# Arguments go to wine_tests.exe, e.g. scripts/test.sh --gtest_filter='Startup*'.
+# Arguments go to both wine_tests.exe, e.g. scripts/test.sh --gtest_filter='Startup*'.
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -57,10 +60,13 @@ record_summary() {
 
 xvfb_pid=""
 cupsd_pid=""
-our_prefix=""
+our_prefixes=()
 # shellcheck disable=SC2317  # called by the trap
 cleanup() {
-  [ -n "$our_prefix" ] && WINEPREFIX=$our_prefix /usr/lib/wine/wineserver64 -k 2>/dev/null
+  local prefix
+  for prefix in "${our_prefixes[@]}"; do
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null
+  done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null
   true
@@ -127,51 +133,74 @@ banner "PE check of the product"
 /usr/bin/python3 tests/pe/check_pe.py 2>&1 | tee "$logs/pe.log"
 record_summary "PE check" "$logs/pe.log" check_pe.py
 
-banner "integration tests under Wine"
-wine_tests=build/x86_64/tests/wine/wine_tests.exe
-if ! compgen -G "tests/wine/*_test.cpp" >/dev/null; then
-  record "Wine tests" 0 0 "(no integration tests in the tree yet)"
-elif [ ! -f "$wine_tests" ]; then
-  record "Wine tests" 0 1 "($wine_tests was not built)"
-else
-  export MIREL_ROOT=$root
+# wine_suite STAGE ARCH PREFIX LOG TIMEOUT [ARGS...]: the integration tests of
+# build/ARCH, against that build's program and stand-in runtime, under Wine of
+# that architecture (i686: 32-bit Wine through QEMU) in the fresh prefix
+# build/PREFIX. The library of the other build is the "other architecture" one.
+wine_suite() {
+  local stage=$1 arch=$2 log=$logs/$4 limit=$5
+  local tests=build/$arch/tests/wine/wine_tests.exe other=i686
+  export WINEPREFIX=$root/build/$3
+  shift 5
+  [ "$arch" = i686 ] && other=x86_64
+  if [ ! -f "$tests" ]; then
+    record "$stage" 0 1 "($tests was not built)"
+    return
+  fi
+  export MIREL_ROOT=$root MIREL_WINE_ARCH=$arch
   # shellcheck source=SCRIPTDIR/wine-env.sh
   source scripts/wine-env.sh
-  export WINEPREFIX=$root/build/wineprefix-test
-  our_prefix=$WINEPREFIX
-  /usr/lib/wine/wineserver64 -k 2>/dev/null || true  # a server left by an earlier run
+  our_prefixes+=("$WINEPREFIX")
+  "$WINESERVER" -k 2>/dev/null || true  # a server left by an earlier run
   rm -rf "$WINEPREFIX"
-  if xvfb_start_free "$logs/xvfb.log" && { echo "display $DISPLAY"; echo "fresh Wine prefix $WINEPREFIX"; wine_prefix_ready; }; then
-    printer_ready
-    export MIREL_RUNTIME_DIR MIREL_OTHER_ARCH_LIBCEF GTEST_COLOR=no
-    MIREL_RUNTIME_DIR=$(windows_path build/x86_64/runtime)
-    MIREL_OTHER_ARCH_LIBCEF=$(windows_path build/i686/runtime/libcef.dll)
-    # Output to a file, followed by tail, not a pipe: Wine's own service
-    # processes, started with the first program of a prefix, inherit the
-    # output and would keep a pipe open after the tests ended.
-    timeout --kill-after=10 900 /usr/lib/wine/wine64 "$wine_tests" "$@" >"$logs/wine.log" 2>&1 &
-    run_pid=$!
-    tail -n +1 -f --pid="$run_pid" "$logs/wine.log"
-    wait "$run_pid"
-    rc=$?
-    passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ test' "$logs/wine.log" | grep -Eo '[0-9]+' | tail -1)
-    failed=$(grep -Eo '^\[  FAILED  \] [0-9]+ test' "$logs/wine.log" | grep -Eo '[0-9]+' | tail -1)
-    if [ -z "$passed" ] && [ -z "$failed" ]; then
-      record "Wine tests" 0 1 "(wine_tests.exe ended with code $rc and no summary)"
-    elif [ "$rc" != 0 ] && [ "${failed:-0}" = 0 ]; then
-      record "Wine tests" "${passed:-0}" 1 "(wine_tests.exe ended with code $rc)"
-    else
-      record "Wine tests" "${passed:-0}" "${failed:-0}"
-    fi
-  else
-    record "Wine tests" 0 1 "(no display or no Wine prefix)"
+  if [ -z "$xvfb_pid" ] && ! xvfb_start_free "$logs/xvfb.log"; then
+    record "$stage" 0 1 "(no display)"
+    return
   fi
+  echo "display $DISPLAY"
+  echo "fresh Wine prefix $WINEPREFIX ($arch)"
+  local began=$SECONDS
+  wine_prefix_ready
+  echo "prefix ready in $((SECONDS - began)) s"
+  printer_ready
+  export MIREL_RUNTIME_DIR MIREL_OTHER_ARCH_LIBCEF GTEST_COLOR=no
+  MIREL_RUNTIME_DIR=$(windows_path "build/$arch/runtime")
+  MIREL_OTHER_ARCH_LIBCEF=$(windows_path "build/$other/runtime/libcef.dll")
+  # Output to a file, followed by tail, not a pipe: Wine's own service
+  # processes, started with the first program of a prefix, inherit the
+  # output and would keep a pipe open after the tests ended.
+  timeout --kill-after=10 "$limit" "${WINE_ARCH[@]}" "$tests" "$@" >"$log" 2>&1 &
+  local run_pid=$! rc passed failed
+  tail -n +1 -f --pid="$run_pid" "$log"
+  wait "$run_pid"
+  rc=$?
+  passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ test' "$log" | grep -Eo '[0-9]+' | tail -1)
+  failed=$(grep -Eo '^\[  FAILED  \] [0-9]+ test' "$log" | grep -Eo '[0-9]+' | tail -1)
+  local took="in $((SECONDS - began)) s"
+  if [ -z "$passed" ] && [ -z "$failed" ]; then
+    record "$stage" 0 1 "(wine_tests.exe ended with code $rc and no summary, $took)"
+  elif [ "$rc" != 0 ] && [ "${failed:-0}" = 0 ]; then
+    record "$stage" "${passed:-0}" 1 "(wine_tests.exe ended with code $rc, $took)"
+  else
+    record "$stage" "${passed:-0}" "${failed:-0}" "($took)"
+  fi
+  "$WINESERVER" -k 2>/dev/null || true
+}
+
+banner "integration tests under Wine"
+if ! compgen -G "tests/wine/*_test.cpp" >/dev/null; then
+  record "Wine tests" 0 0 "(no integration tests in the tree yet)"
+else
+  wine_suite "Wine tests" x86_64 wineprefix-test wine.log 900 "$@"
+  banner "integration tests of the product under 32-bit Wine"
+  wine_suite "Wine tests i686" i686 wineprefix-i686-test wine-i686.log 2400 "$@"
 fi
 
 banner "packages: MSI and zip"
 # After the Wine tests: it reuses their display, with a Wine prefix of its own.
 if [ -f build/i686/runtime/Mirel_Relatorios.exe ] && [ -f build/x86_64/runtime/Mirel_Relatorios.exe ]; then
-  tests/package/package_test.sh 2>&1 | tee "$logs/package.log"
+  # 64-bit Wine, whichever Wine the stage before used.
+  MIREL_WINE_ARCH=x86_64 tests/package/package_test.sh 2>&1 | tee "$logs/package.log"
   record_summary packages "$logs/package.log" package_test.sh
 else
   record "packages" 0 1 "(the builds are missing)"

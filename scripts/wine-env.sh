@@ -1,19 +1,34 @@
-# Sourced by the run and test scripts: a Wine prefix ready for the program and,
-# when asked for, a private Xvfb display.
+# Sourced by the run, test and bench scripts: a Wine prefix ready for the
+# program and, when asked for, a private Xvfb display.
 #   wine_prefix_ready            creates/updates $WINEPREFIX with the settings below
 #   xvfb_start [display]         starts Xvfb on :N (default :91), exports DISPLAY
 #   xvfb_start_free [log]        starts Xvfb on the first free display from :90,
 #                                exports DISPLAY, sets xvfb_pid
 #   xvfb_stop
-#   wine64 ...                   runs a Windows program
+#   wine64 ...                   runs a 64-bit Windows program
+#   wine_arch ...                runs a Windows program of the build MIREL_WINE_ARCH
+# MIREL_WINE_ARCH (set before sourcing): x86_64 (default) for 64-bit Wine and
+# build/wineprefix; i686 for 32-bit Wine through QEMU (scripts/i686-run.sh)
+# and a 32-bit prefix, build/wineprefix-i686. The 64-bit Wine server serves both.
 MIREL_ROOT=${MIREL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-export WINEPREFIX=${WINEPREFIX:-$MIREL_ROOT/build/wineprefix}
+MIREL_WINE_ARCH=${MIREL_WINE_ARCH:-x86_64}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe=d"}
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
+if [ "$MIREL_WINE_ARCH" = i686 ]; then
+  export WINEPREFIX=${WINEPREFIX:-$MIREL_ROOT/build/wineprefix-i686}
+  export WINEARCH=win32
+  export WINESERVER  # the 32-bit loader starts this one, not an emulated one
+  WINE_ARCH=("$MIREL_ROOT/scripts/i686-run.sh" /usr/lib/wine/wine)
+else
+  export WINEPREFIX=${WINEPREFIX:-$MIREL_ROOT/build/wineprefix}
+  unset WINEARCH
+  WINE_ARCH=("$WINE64")
+fi
 
 wine64() { "$WINE64" "$@"; }
+wine_arch() { "${WINE_ARCH[@]}" "$@"; }
 
 # A Windows 10 prefix that draws its own frames under Xvfb, never shows a crash
 # dialog and reports 96 DPI unless a test says otherwise.
@@ -21,7 +36,7 @@ wine_prefix_ready() {
   local stamp="$WINEPREFIX/.mirel-ready"
   [ -f "$stamp" ] && { "$WINESERVER" -p 2>/dev/null || true; return 0; }
   mkdir -p "$WINEPREFIX"
-  "$WINE64" wineboot -i >/dev/null 2>&1 || true
+  wine_arch wineboot -i >/dev/null 2>&1 || true
   "$WINESERVER" -w
   local reg=(
     'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
@@ -31,7 +46,7 @@ wine_prefix_ready() {
   )
   local i
   for ((i = 0; i < ${#reg[@]}; i += 7)); do
-    "$WINE64" reg add "${reg[@]:i:7}" /f >/dev/null 2>&1
+    wine_arch reg add "${reg[@]:i:7}" /f >/dev/null 2>&1
   done
   "$WINESERVER" -w
   touch "$stamp"

@@ -36,8 +36,8 @@ TEST(StartupBrowser, OneBrowserForTheAddressWhenTheRuntimeIsReadyEarlyOrLate) {
     ASSERT_TRUE(app);
     HWND form = WaitForTopLevel(app->pid(), L"TForm1");
     ASSERT_TRUE(form);
-    HWND area = FindDescendant(form, L"TCEFWindowParent");
-    ASSERT_TRUE(area);
+    HWND area = nullptr;  // the form's controls come just after the form itself
+    ASSERT_TRUE(WaitUntil([&] { return (area = FindDescendant(form, L"TCEFWindowParent")) != nullptr; }));
     ASSERT_TRUE(trace.WaitFor("after_created"));
     EXPECT_TRUE(WaitUntil([&] { return server.Hits("/relatorio") >= 1; }));
     const RECT areaClient = ClientRectOf(area);

@@ -74,7 +74,10 @@ const FailedStart kFailedStarts[] = {
     {"library for the other architecture",
      [](const std::wstring& d) { ReplaceFile(OtherArchLibcef(), JoinPath(d, L"libcef.dll")); },
      [] {
-       return Lines({L"Wrong CEF binaries !", L"", L"Use the 32 bit CEF binaries with 32 bits applications only."});
+       // The box names the width of the library found: the other build's.
+       const std::wstring bits = sizeof(void*) == 8 ? L"32" : L"64";
+       return Lines({L"Wrong CEF binaries !", L"",
+                     L"Use the " + bits + L" bit CEF binaries with " + bits + L" bits applications only."});
      }},
     {"library that is no DLL",
      [](const std::wstring& d) { WriteTextFile(JoinPath(d, L"libcef.dll"), "not a library\r\n"); },

@@ -16,15 +16,16 @@ namespace harness {
 
 // ---- folders -----------------------------------------------------------------
 
-// The build folder of this test program (build/x86_64).
+// The build folder of this test program (build/x86_64 or build/i686).
 std::wstring BuildDir();
 // The runtime folder: the program, the stand-in libcef.dll and its companion files.
 // MIREL_RUNTIME_DIR overrides it.
 std::wstring RuntimeDir();
-// A stand-in library built for the other architecture (the i686 build's).
+// A stand-in library built for the other architecture (build/i686's from
+// build/x86_64 and the reverse).
 // MIREL_OTHER_ARCH_LIBCEF overrides it.
 std::wstring OtherArchLibcef();
-// build/x86_64/standin-variants/<name>/libcef.dll
+// <build>/standin-variants/<name>/libcef.dll
 std::wstring StandinVariant(const std::wstring& name);
 std::wstring JoinPath(const std::wstring& a, const std::wstring& b);
 bool FileExists(const std::wstring& path);

@@ -78,8 +78,9 @@ std::wstring BuildDir() {
 std::wstring RuntimeDir() { return EnvOr(L"MIREL_RUNTIME_DIR", JoinPath(BuildDir(), L"runtime")); }
 
 std::wstring OtherArchLibcef() {
+  const wchar_t* other = sizeof(void*) == 8 ? L"i686" : L"x86_64";
   return EnvOr(L"MIREL_OTHER_ARCH_LIBCEF",
-               JoinPath(Parent(BuildDir()), L"i686\\runtime\\libcef.dll"));
+               JoinPath(JoinPath(Parent(BuildDir()), other), L"runtime\\libcef.dll"));
 }
 
 std::wstring StandinVariant(const std::wstring& name) {

@@ -13,10 +13,15 @@ MainWindow StartMainWindow(const LaunchOptions& options) {
   HWND form = WaitForTopLevel(w.app->pid(), L"TForm1");
   EXPECT_TRUE(form) << "no main window";
   if (!form || !WaitUntil([&] { return IsWindowVisible(form) != FALSE; })) return w;
-  w.area = FindDescendant(form, L"TCEFWindowParent");
-  w.bar = FindDescendant(form, L"TGroupBox");
-  w.voltar = w.bar ? FindChild(w.bar, L"TBitBtn", L"Voltar") : nullptr;
-  w.imprimir = w.bar ? FindChild(w.bar, L"TBitBtn", L"Imprimir") : nullptr;
+  // The buttons are told apart by their captions, which their thread must
+  // answer; right after the window appears it may still be busy starting up.
+  WaitUntil([&] {
+    w.area = FindDescendant(form, L"TCEFWindowParent");
+    w.bar = FindDescendant(form, L"TGroupBox");
+    w.voltar = w.bar ? FindChild(w.bar, L"TBitBtn", L"Voltar") : nullptr;
+    w.imprimir = w.bar ? FindChild(w.bar, L"TBitBtn", L"Imprimir") : nullptr;
+    return w.area && w.bar && w.voltar && w.imprimir;
+  }, 30000, 100);
   EXPECT_TRUE(w.area && w.bar && w.voltar && w.imprimir) << "controls missing";
   if (w.area && w.bar && w.voltar && w.imprimir) w.form = form;
   return w;
@@ -96,6 +101,12 @@ void ClickCentre(HWND window, int clicks) {
 void ClickAt(HWND window, int x, int y, int clicks) {
   POINT pt{x, y};
   ClientToScreen(window, &pt);
+  // A click lands on whatever is on top there. A window just brought to the
+  // front is restacked by its own thread, which can lag behind the switch in
+  // a slow program: wait until it is on top there (unless it takes no clicks).
+  const HWND root = GetAncestor(window, GA_ROOT);
+  if (IsWindowVisible(window) && IsWindowEnabled(root))
+    WaitUntil([&] { return GetAncestor(WindowFromPoint(pt), GA_ROOT) == root; }, 10000);
   SetCursorPos(pt.x, pt.y);
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   std::vector<INPUT> inputs;

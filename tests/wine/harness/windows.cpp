@@ -45,14 +45,17 @@ std::wstring ClassName(HWND hwnd) {
   return name;
 }
 
+// Not SMTO_ABORTIFHUNG: the system calls a thread hung when it has taken no
+// message for 5 s, which a slow start (32-bit Wine under emulation) reaches
+// before the message loop runs, while the window is already there.
 std::wstring WindowText(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 15000, &length))
     return L"";
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_ABORTIFHUNG, 5000, &copied);
+                      SMTO_NORMAL, 15000, &copied);
   text.resize(copied);
   return text;
 }
