@@ -47,24 +47,24 @@ TEST(WindowErrors, HandlerExceptionIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(app->WaitExit(), 0);
 }
 
-// The program's main window cannot be made (its form description, a resource
-// of the executable, is damaged here): the error is shown in the application's
-// error box, the runtime is shut down, and the start counts as failed (exit 1).
+BOOL CALLBACK AddLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) {
+  reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+  return TRUE;
+}
+
 // The languages in which program holds its form description.
 std::vector<WORD> FormLanguages(const std::wstring& program) {
   std::vector<WORD> languages;
   HMODULE image = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!image) return languages;
-  EnumResourceLanguagesW(image, RT_RCDATA, L"TFORM1",
-                         [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) -> BOOL {
-                           reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
-                           return TRUE;
-                         },
-                         reinterpret_cast<LONG_PTR>(&languages));
+  EnumResourceLanguagesW(image, RT_RCDATA, L"TFORM1", &AddLanguage, reinterpret_cast<LONG_PTR>(&languages));
   FreeLibrary(image);
   return languages;
 }
 
+// The program's main window cannot be made (its form description, a resource
+// of the executable, is damaged here): the error is shown in the application's
+// error box, the runtime is shut down, and the start counts as failed (exit 1).
 TEST(WindowErrors, MainWindowThatCannotBeMadeIsAFailedStart) {
   ScratchRuntime runtime;
   const std::vector<WORD> languages = FormLanguages(runtime.Program());
