@@ -130,8 +130,10 @@ exe=$work/extract/Program\ Files/Mirel_Relatorios/Mirel_Relatorios.exe
 sections=$(i686-w64-mingw32-objdump -h "$exe" | awk '$2 ~ /^\./ { print $2 }')
 same "the packaged executable carries no debug sections" "" "$(grep '^\.debug' <<<"$sections")"
 check "it names its symbol file" grep -qx .gnu_debuglink <<<"$sections"
-check "the symbol file holds the debug information" \
-  bash -c "i686-w64-mingw32-objdump -h '$debug' | grep -q '\.debug_info'"
+# The product is linked without debug sections: its symbol table is what
+# crash analysis gets.
+check "the symbol file holds the program's symbols" \
+  bash -c "i686-w64-mingw32-objdump -t '$debug' | grep -q 'wWinMain'"
 check "the product's executable is smaller than 1 MB packaged" [ "$(stat -c %s "$exe")" -lt 1048576 ]
 
 verify() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1; }

@@ -408,6 +408,18 @@ TEST(StandinTextView, RendererHelperStartsFromAFolderDeeperThanMaxPath) {
   std::wstring longPath = L"\\\\?\\" + JoinPath(dir, L"standin_host.exe");
   std::wstring shortPath(GetShortPathNameW(longPath.c_str(), nullptr, 0), L'\0');
   shortPath.resize(GetShortPathNameW(longPath.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size())));
+  // Some Wine builds (32-bit) cannot start a program from a folder this deep
+  // even by its short name: nothing here can show the helper's start then.
+  STARTUPINFOW si{sizeof si};
+  PROCESS_INFORMATION pi{};
+  std::wstring probe = L"\"" + shortPath.substr(4) + L"\"";
+  if (!CreateProcessW(shortPath.substr(4).c_str(), probe.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                      nullptr, nullptr, &si, &pi))
+    GTEST_SKIP() << "this Wine cannot start a program from the deep folder (error " << GetLastError() << ")";
+  TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, 10000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
   Host host(L"about:blank", {}, true, shortPath.substr(4));
   ASSERT_TRUE(host.Shows(L"about:blank"));
   ASSERT_TRUE(host.trace.WaitFor("helper_start"));
