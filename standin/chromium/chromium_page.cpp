@@ -215,7 +215,11 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params) {
     OnAuthRequired(params);
   } else if (method == "Page.frameNavigated" || method == "Page.loadEventFired") {
     pageCommitted_ = true;
+    if (method == "Page.frameNavigated" && params.contains("frame") &&
+        !params["frame"].contains("parentId"))
+      loadedUrl_ = params["frame"].value("url", "");
     if (method == "Page.loadEventFired") {
+      paintPending_ = true;
       engine_->OnFirstPageLoaded();
       engine_->RefreshTargetInfo(targetId_);
     }
@@ -270,6 +274,10 @@ void ChromiumPage::PaintLatestFrame() {
   Paint(dc);
   ReleaseDC(window_, dc);
   ++painted_;
+  if (paintPending_ && failure_.empty()) {
+    paintPending_ = false;
+    if (host_) host_->PagePainted(Wide(loadedUrl_.empty() ? lastUrl_ : loadedUrl_));
+  }
   if (onPainted) onPainted(frame_);
 }
 

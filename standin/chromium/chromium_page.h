@@ -107,6 +107,9 @@ class ChromiumPage : public PageView {
   std::thread capturer_;
   std::wstring failure_;
   std::string lastUrl_, lastTitle_;
+  // The page loaded last, reported with the first frame painted after its load.
+  std::string loadedUrl_;
+  bool paintPending_ = false;
   // Chromium's renderer can crash when the mouse moves over the page (or its
   // cursor is asked for) while the first navigation leaves the initial empty
   // document: mouse moves wait until a page has committed.

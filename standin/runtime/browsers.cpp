@@ -128,6 +128,7 @@ class Browser : public PageHost {
   }
 
   void PageShown(const std::wstring& url, const std::wstring& title) override;
+  void PagePainted(const std::wstring& url) override;
 
   int id_;
   Held<cef_client_t> client_;
@@ -168,6 +169,10 @@ void Browser::PageShown(const std::wstring& url, const std::wstring& title) {
     g_shared[id_].url = url;
   }
   Trace("page_shown", IdText(id_) + " url=" + Utf8(url) + " title=" + Utf8(title));
+}
+
+void Browser::PagePainted(const std::wstring& url) {
+  Trace("page_painted", IdText(id_) + " url=" + Utf8(url));
 }
 
 // Starts a renderer helper of our own executable for the browser, as the real

@@ -161,6 +161,8 @@ void TextView::Render(const Page& page) {
   }
   Layout();
   InvalidateRect(hwnd_, nullptr, TRUE);
+  unpaintedUrl_ = page.url;
+  paintPending_ = true;
   host_->PageShown(page.url, page.content.title);
 }
 
@@ -248,6 +250,18 @@ LRESULT TextView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE:
       Layout();
       return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hwnd_, &ps);
+      EndPaint(hwnd_, &ps);
+      if (paintPending_ && IsWindowVisible(hwnd_)) {
+        // The page's text is in child controls: they paint now, then it is on screen.
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        paintPending_ = false;
+        host_->PagePainted(unpaintedUrl_);
+      }
+      return 0;
+    }
     case WM_COMMAND: {
       int id = LOWORD(wp);
       if (HIWORD(wp) == STN_CLICKED && id >= kTextViewFirstLinkId)

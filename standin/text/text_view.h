@@ -63,6 +63,9 @@ class TextView : public PageView {
   std::vector<HWND> links_;
   HFONT font_ = nullptr, titleFont_ = nullptr, linkFont_ = nullptr;
   unsigned loadGeneration_ = 0;
+  // The page rendered last, reported once its first paint is done.
+  std::wstring unpaintedUrl_;
+  bool paintPending_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -25,7 +25,9 @@ const char kPopupPage[] = "<html><head><title>Janela nova</title></head><body>Ja
 class ProgramWithChromium : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ChromiumInstalled()) GTEST_SKIP() << "Chromium is not installed";
+    if (!RequirePrerequisite(ChromiumInstalled(), "Chromium (installed by scripts/setup.sh) is missing: "
+                             "the program cannot run with the Chromium engine"))
+      return;
     server.Page("/", kFirstPage);
     server.Page("/segunda", kSecondPage);
     server.Page("/janela", kPopupPage);

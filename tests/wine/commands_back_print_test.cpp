@@ -174,7 +174,8 @@ TEST(CommandsPrint, ClosingWhileTheNoPrinterBoxShowsEndsPromptly) {
   }));
   if (!box) {
     Dismiss({dialog, nullptr});
-    GTEST_SKIP() << "a printer was found all the same";
+    GTEST_SKIP() << "Wine found a printer although CUPS_SERVER points nowhere: the no-printer box "
+                    "cannot be shown on this machine";
   }
   PostMessageW(app.w.form, WM_CLOSE, 0, 0);
   EXPECT_EQ(app.w.app->WaitExit(15000), 0) << "the close waited for the box";

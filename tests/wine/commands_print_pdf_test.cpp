@@ -130,13 +130,22 @@ class CommandsPrint : public ::testing::TestWithParam<const wchar_t*> {};
 // show: a new PDF appears in the printer's output folder with the page's text.
 TEST_P(CommandsPrint, ConfirmedPrintsThePageToThePdfPrinter) {
   const std::wstring engine = GetParam();
-  if (engine == L"chromium" && !ChromiumInstalled()) GTEST_SKIP() << "Chromium is not installed";
+  if (!RequirePrerequisite(engine != L"chromium" || ChromiumInstalled(),
+                           "Chromium (installed by scripts/setup.sh) is missing: no Chromium engine"))
+    return;
   const std::wstring outputLinux = EnvVar(L"MIREL_PRINT_OUTPUT_DIR");
-  if (outputLinux.empty()) GTEST_SKIP() << "MIREL_PRINT_OUTPUT_DIR is not set (no PDF printer set up)";
+  if (!RequirePrerequisite(!outputLinux.empty(), "MIREL_PRINT_OUTPUT_DIR is not set: no CUPS PDF printer "
+                           "was set up (scripts/test.sh does), so no printed page can be read"))
+    return;
   wchar_t printer[256];
   DWORD size = 256;
-  if (!GetDefaultPrinterW(printer, &size)) GTEST_SKIP() << "Wine sees no default printer";
-  if (!FileExists(kPdfToText)) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  if (!RequirePrerequisite(GetDefaultPrinterW(printer, &size),
+                           "Wine sees no default printer: CUPS or its PDF printer is missing"))
+    return;
+  if (!RequirePrerequisite(FileExists(kPdfToText),
+                           "pdftotext (poppler-utils, installed by scripts/setup.sh) is missing: "
+                           "the printed PDF cannot be read"))
+    return;
   const std::wstring outputDir = WindowsPathOf(outputLinux);
 
   const std::string token = RunToken();

@@ -63,7 +63,9 @@ class WindowLogOff : public ::testing::TestWithParam<const wchar_t*> {};
 
 TEST_P(WindowLogOff, EndsTheProcessWithoutRuntimeShutdown) {
   const std::wstring engine = GetParam();
-  if (engine == L"chromium" && !ChromiumInstalled()) GTEST_SKIP() << "Chromium is not installed";
+  if (!RequirePrerequisite(engine != L"chromium" || ChromiumInstalled(),
+                           "Chromium (installed by scripts/setup.sh) is missing: no Chromium engine"))
+    return;
   Trace trace;
   MainWindow w = StartMainWindow(
       {.args = L"about:blank", .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}});

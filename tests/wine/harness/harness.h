@@ -189,6 +189,15 @@ class HttpServer {
   int port_ = 0;
 };
 
+// ---- what setup.sh installs -----------------------------------------------------
+
+// Whether MIREL_REQUIRE_PREREQUISITES is set (scripts/test.sh sets it under CI).
+bool PrerequisitesRequired();
+// True when present. Else fails the current test when prerequisites are
+// required, or skips it, naming what is missing and why; the caller returns:
+//   if (!RequirePrerequisite(ChromiumInstalled(), "Chromium is not installed")) return;
+bool RequirePrerequisite(bool present, const std::string& what);
+
 // ---- the stand-in runtime's Chromium engine ------------------------------------
 
 // Whether Debian's Chromium is installed (the engine then works).

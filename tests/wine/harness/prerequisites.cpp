@@ -1,0 +1,28 @@
+// What a test needs of the machine that scripts/setup.sh installs (Chromium,
+// CUPS and its PDF printer, pdftotext): missing, it fails the test where the
+// run must prove everything (scripts/test.sh under CI), and skips it with the
+// reason in a developer's run.
+#include <gtest/gtest.h>
+
+#include "harness/harness.h"
+
+namespace harness {
+
+bool PrerequisitesRequired() {
+  wchar_t value[8];
+  DWORD n = GetEnvironmentVariableW(L"MIREL_REQUIRE_PREREQUISITES", value, 8);
+  return n > 0 && n < 8 && std::wstring(value) != L"0";
+}
+
+bool RequirePrerequisite(bool present, const std::string& what) {
+  if (present) return true;
+  // FAIL and GTEST_SKIP return from the function they are in: a lambda's,
+  // so that the caller decides to return.
+  if (PrerequisitesRequired())
+    [&] { FAIL() << "missing, and required (MIREL_REQUIRE_PREREQUISITES): " << what; }();
+  else
+    [&] { GTEST_SKIP() << what; }();
+  return false;
+}
+
+}  // namespace harness
