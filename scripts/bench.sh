@@ -20,7 +20,7 @@ cmake --build build/i686 --target app_bench bare_window -- -j2
 mkdir -p "$logs"
 
 export MIREL_ROOT=$root
-export WINEPREFIX=$root/build/wineprefix-bench
+export MIREL_WINEPREFIX=$root/build/wineprefix-bench
 # shellcheck source=SCRIPTDIR/wine-env.sh
 source scripts/wine-env.sh
 
@@ -80,7 +80,7 @@ echo
 echo "The product (i686 build) under 32-bit Wine through QEMU, for information (no target):"
 start_x86_64=$(awk '/^start to main window shown/ { print $6; exit }' "$logs/app_bench.log")
 (
-  export MIREL_WINE_ARCH=i686 WINEPREFIX=$root/build/wineprefix-i686-bench
+  export MIREL_WINE_ARCH=i686 MIREL_WINEPREFIX=$root/build/wineprefix-i686-bench
   source scripts/wine-env.sh
   wine_prefix_ready
   wine_arch build/i686/bench/app_bench.exe --runs 5 --start-only

@@ -9,11 +9,15 @@
 #   scripts/run.sh --arch i686 ...   runs the product itself, build/i686's
 #                              executable, under 32-bit Wine through QEMU
 #                              (scripts/i686-run.sh), in build/wineprefix-i686
+# Each architecture has its own prefix (build/wineprefix, build/wineprefix-i686);
+# a WINEPREFIX of the environment is not used.
 #
 # With $DISPLAY set, the window opens there; the script ends when it is closed.
 # Without a display, the program runs in a private Xvfb display: the script
-# waits for the window, saves a screenshot to build/screenshot.png, says
-# where, and closes the program.
+# waits for the window and then for its page to be painted (the stand-in
+# runtime's trace says so: 30 s at most, 120 s for i686 under emulation),
+# saves a screenshot to build/screenshot.png, says where, and closes the
+# program. A page not painted in time is said, and the exit code is 1.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -41,8 +45,14 @@ scripts/build.sh "$arch"
 mkdir -p "$logs"
 
 export MIREL_ROOT=$root MIREL_WINE_ARCH=$arch
+user_prefix=${WINEPREFIX:-}
+unset MIREL_WINEPREFIX
 # shellcheck source=SCRIPTDIR/wine-env.sh
 source scripts/wine-env.sh
+if [ -n "$user_prefix" ] && [ "$user_prefix" != "$WINEPREFIX" ]; then
+  echo "run: WINEPREFIX=$user_prefix is not used: the $arch build runs in its own prefix"
+fi
+echo "run: Wine prefix $WINEPREFIX ($arch)"
 exe_in_build=build/$arch/runtime/Mirel_Relatorios.exe
 exe=$root/$exe_in_build
 
@@ -51,12 +61,9 @@ xvfb_pid=""
 app_pid=""
 # shellcheck disable=SC2317  # called by the trap
 cleanup() {
-  # Our own prefix keeps no Wine server (wine_prefix_ready made it persistent);
-  # in any prefix, a program that did not end is stopped.
-  if [ "$WINEPREFIX" = "$root/build/wineprefix" ] || [ "$WINEPREFIX" = "$root/build/wineprefix-i686" ] ||
-    { [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; }; then
-    /usr/lib/wine/wineserver64 -k 2>/dev/null
-  fi
+  # Our own prefix keeps no Wine server (wine_prefix_ready made it persistent),
+  # and a program that did not end is stopped.
+  /usr/lib/wine/wineserver64 -k 2>/dev/null
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   true
@@ -102,6 +109,13 @@ fi
 xvfb_start_free "$logs/xvfb.log" || exit 1
 echo "run: no display; starting $exe_in_build in Xvfb on $DISPLAY (engine: $STANDIN_CEF_ENGINE)"
 
+# The stand-in runtime's trace says when the page has been painted.
+trace=$logs/trace.txt
+rm -f "$trace"
+export STANDIN_CEF_TRACE="Z:${trace//\//\\}"
+paint_limit=30
+[ "$arch" = i686 ] && paint_limit=120  # each process runs 5 to 7 times slower under emulation
+started=$SECONDS
 wine_arch "$exe" "${args[@]}" >"$logs/program.log" 2>&1 &
 app_pid=$!
 
@@ -126,20 +140,33 @@ if [ -z "$window" ]; then
   exit 1
 fi
 
-# The window's rectangle on the screen (Wine draws the frame: it is all one X window).
-eval "$(xdotool getwindowgeometry --shell "$window")"
-crop="${WIDTH}x${HEIGHT}+${X}+${Y}"
-# Wait until the page is painted: two equal screenshots half a second apart.
-shot=$root/build/screenshot.png
-previous=""
-for _ in $(seq 40); do
-  sleep 0.5
-  current=$(import -window root -crop "$crop" +repage png:- 2>/dev/null | md5sum)
-  [ "$current" = "$previous" ] && break
-  previous=$current
+# Wait until the runtime has painted the page in the window.
+painted=""
+while ((SECONDS - started < paint_limit)); do
+  painted=$(grep -m1 ' page_painted ' "$trace" 2>/dev/null || true)
+  [ -n "$painted" ] && break
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.2
 done
-import -window root -crop "$crop" +repage "$shot"
-echo "run: screenshot of the window saved to $shot"
+status=0
+if [ -n "$painted" ]; then
+  echo "run: the page was painted $((SECONDS - started)) s after the start (${painted##* url=})"
+elif kill -0 "$app_pid" 2>/dev/null; then
+  echo "run: the page was not painted within $paint_limit s of the start; the screenshot shows the window as it is"
+  status=1
+fi
+# The window's rectangle on the screen (Wine draws the frame: it is all one X window).
+shot=$root/build/screenshot.png
+if kill -0 "$app_pid" 2>/dev/null && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
+  echo "run: screenshot of the window saved to $shot"
+else
+  import -window root "$shot" 2>/dev/null || true
+  wait "$app_pid" && code=0 || code=$?
+  app_pid=""
+  echo "run: the program ended with exit code $code before its page was painted; the screen is in $shot"
+  exit 1
+fi
 
 # Ask the program to close (WM_CLOSE to its windows), as a user would.
 wine_arch taskkill /im Mirel_Relatorios.exe >/dev/null 2>&1 || true
@@ -152,4 +179,5 @@ fi
 wait "$app_pid" && code=0 || code=$?
 app_pid=""
 echo "run: the program closed with exit code $code"
-exit "$code"
+((code != 0)) && exit "$code"
+exit "$status"

@@ -4,6 +4,7 @@
 #   unit tests   tests/unit, native g++ build in build/native, run by ctest
 #   build        scripts/build.sh: the product (build/i686) and the test build (build/x86_64)
 #   PE check     tests/pe/check_pe.py reads the product's executable
+#   printer      CUPS with its PDF printer, for the print tests
 #   Wine tests   build/x86_64/tests/wine/wine_tests.exe under wine64, in a private
 #                Xvfb display and a fresh Wine prefix (build/wineprefix-test)
 #   Wine tests i686  the same tests built for i686, against the product itself,
@@ -11,8 +12,14 @@
 #                32-bit prefix (build/wineprefix-i686-test)
 #   packages     tests/package/package_test.sh: the MSI and zip of scripts/package.sh,
 #                the x86_64 MSI installed and removed under Wine (build/wineprefix-package)
-# Each stage ends with its own count; the last line sums them all:
-# "N passed, N failed". The exit code is 0 only when nothing failed.
+# Each stage ends with its own count of passed, failed and skipped tests; a
+# stage that ran no test failed. The last line sums them all:
+# "N passed, N failed, N skipped". The exit code is 0 only when nothing failed.
+# The test stages run under time limits: a hang is a failure, and the summary
+# still comes.
+# With CI set (CI=true bash .ci/run), a missing prerequisite that setup.sh
+# installs (Chromium, CUPS and its PDF printer, pdftotext) fails the tests that
+# need it (MIREL_REQUIRE_PREREQUISITES=1); otherwise they are skipped, with the reason.
 # Arguments go to both wine_tests.exe, e.g. scripts/test.sh --gtest_filter='Startup*'.
 set -uo pipefail
 
@@ -22,16 +29,33 @@ exec </dev/null
 logs=$root/build/test-logs
 mkdir -p "$logs"
 
+if [ -n "${CI:-}" ]; then
+  export MIREL_REQUIRE_PREREQUISITES=1
+  echo "CI is set: a missing prerequisite fails the tests that need it"
+fi
+
 total_passed=0
 total_failed=0
+total_skipped=0
 summary=()
 
-# record STAGE PASSED FAILED [NOTE]
+# record STAGE PASSED FAILED SKIPPED [NOTE]
 record() {
   total_passed=$((total_passed + $2))
   total_failed=$((total_failed + $3))
-  summary+=("$(printf '%-16s %4d passed, %d failed  %s' "$1" "$2" "$3" "${4:-}")")
-  printf -- '---- %s: %d passed, %d failed %s\n' "$1" "$2" "$3" "${4:-}"
+  total_skipped=$((total_skipped + $4))
+  summary+=("$(printf '%-16s %4d passed, %d failed, %d skipped  %s' "$1" "$2" "$3" "$4" "${5:-}")")
+  printf -- '---- %s: %d passed, %d failed, %d skipped %s\n' "$1" "$2" "$3" "$4" "${5:-}"
+}
+
+# record_counts STAGE PASSED FAILED SKIPPED [NOTE]: as record, but a stage that
+# ran no test at all counts as one failure.
+record_counts() {
+  if (($2 + $3 + $4 == 0)); then
+    record "$1" 0 1 0 "(no test ran${5:+; $5})"
+  else
+    record "$@"
+  fi
 }
 
 banner() { printf '\n==== %s ====\n' "$*"; }
@@ -40,19 +64,52 @@ banner() { printf '\n==== %s ====\n' "$*"; }
 record_step() {
   local stage=$1
   shift
-  if "$@"; then record "$stage" 1 0; else record "$stage" 0 1 "($* failed)"; fi
+  if "$@"; then record "$stage" 1 0 0; else record "$stage" 0 1 0 "($* failed)"; fi
 }
 
-# record_summary STAGE LOG PROGRAM: the count of a stage whose log ends with
-# the line "N passed, N failed".
+# run_logged LOG LIMIT COMMAND...: runs the command with its output to LOG, shown
+# as it comes, under a time limit of LIMIT seconds; returns its exit code (124
+# after the limit). Output to a file, followed by tail, not a pipe: Wine's own
+# service processes, started with the first program of a prefix, inherit the
+# output and would keep a pipe open after the command ended.
+run_logged() {
+  local log=$1 limit=$2 run_pid rc
+  shift 2
+  timeout --kill-after=10 "$limit" "$@" >"$log" 2>&1 &
+  run_pid=$!
+  tail -n +1 -f --pid="$run_pid" "$log"
+  wait "$run_pid"
+  rc=$?
+  return "$rc"
+}
+
+# limit_note RC LIMIT: why a command ended, when it was not by itself.
+limit_note() {
+  case $1 in
+    124 | 137) echo "stopped after its time limit of $2 s" ;;
+    *) echo "ended with code $1" ;;
+  esac
+}
+
+# record_summary STAGE LOG RC LIMIT PROGRAM: the count of a stage whose program
+# prints "PASS ..."/"FAIL ..." lines and a last line "N passed, N failed[, N skipped]".
+# Without that line (it hung or crashed) its PASS and FAIL lines count, and one
+# failure more.
 record_summary() {
-  local line passed failed
-  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$2" | tail -1)
+  local stage=$1 log=$2 rc=$3 limit=$4 program=$5 line passed failed skipped=0
+  line=$(grep -E '^[0-9]+ passed, [0-9]+ failed(, [0-9]+ skipped)?$' "$log" | tail -1)
   if [ -n "$line" ]; then
-    read -r passed _ failed _ <<<"$line"
-    record "$1" "$passed" "$failed"
+    read -r passed _ failed _ skipped _ <<<"${line//,/}"
+    skipped=${skipped:-0}
+    if [ "$rc" != 0 ] && [ "$failed" = 0 ]; then
+      record "$stage" "$passed" 1 "$skipped" "($program $(limit_note "$rc" "$limit"))"
+    else
+      record_counts "$stage" "$passed" "$failed" "$skipped"
+    fi
   else
-    record "$1" 0 1 "($3 gave no summary)"
+    passed=$(grep -c '^PASS ' "$log")
+    failed=$(grep -c '^FAIL ' "$log")
+    record "$stage" "$passed" $((failed + 1)) 0 "($program $(limit_note "$rc" "$limit") and gave no summary)"
   fi
 }
 
@@ -74,22 +131,28 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# A PDF printer for Wine (CUPS with cups-pdf), for the print tests. Without CUPS
-# the tests find no printer; that is theirs to report.
+# A PDF printer for Wine (CUPS with cups-pdf), for the print tests, as the
+# default printer. Its errors are shown; when it fails, the print tests find
+# no printer (skipped, or failed under CI).
 printer_ready() {
-  command -v cupsd >/dev/null || return 0
+  local ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+  command -v cupsd >/dev/null || { echo "printer: cupsd is not installed (package cups)"; return 1; }
+  [ -f "$ppd" ] || { echo "printer: $ppd is missing (package printer-driver-cups-pdf)"; return 1; }
   if ! lpstat -r 2>/dev/null | grep -q "is running"; then
     /usr/sbin/cupsd -f >"$logs/cupsd.log" 2>&1 &
     cupsd_pid=$!
-    for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
+    for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.1; done
+    lpstat -r | grep -q "is running" || { echo "printer: cupsd did not start (see $logs/cupsd.log)"; return 1; }
   fi
   if ! lpstat -p PDF >/dev/null 2>&1; then
-    lpadmin -p PDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null &&
-      lpadmin -d PDF 2>/dev/null
+    lpadmin -p PDF -E -v cups-pdf:/ -P "$ppd" || { echo "printer: lpadmin could not add the PDF printer"; return 1; }
   fi
+  lpadmin -d PDF || { echo "printer: lpadmin could not make PDF the default printer"; return 1; }
+  lpstat -d | grep -q ': PDF$' || { echo "printer: PDF is not the default printer:"; lpstat -d; return 1; }
   # cups-pdf writes each job as a PDF into the job owner's ~/PDF.
+  mkdir -p "$HOME/PDF" || return 1
   export MIREL_PRINT_OUTPUT_DIR="$HOME/PDF"
-  mkdir -p "$MIREL_PRINT_OUTPUT_DIR"
+  echo "printer: PDF (cups-pdf), the default printer, writes into $MIREL_PRINT_OUTPUT_DIR"
 }
 
 # The Windows path of a file here (Wine's drive Z: is the root of the file system).
@@ -105,24 +168,25 @@ banner "setup: packages"
 record_step setup scripts/setup.sh
 
 banner "native unit tests"
-if ! compgen -G "tests/unit/*_test.cpp" >/dev/null; then
-  record "unit tests" 0 0 "(no unit tests in the tree yet)"
-elif cmake -S tests/unit -B build/native -G Ninja >"$logs/unit-configure.log" 2>&1 ||
+if cmake -S tests/unit -B build/native -G Ninja >"$logs/unit-configure.log" 2>&1 ||
   { cat "$logs/unit-configure.log"; false; }; then
   if cmake --build build/native -- -j2; then
-    ctest --test-dir build/native --timeout 120 --output-on-failure 2>&1 | tee "$logs/unit.log"
+    run_logged "$logs/unit.log" 1800 ctest --test-dir build/native --timeout 120 --no-tests=error --output-on-failure
+    rc=$?
     line=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$logs/unit.log" | tail -1)
+    # ctest counts a skipped test (GTEST_SKIP) among those that did not fail.
+    skipped=$(grep -cE '\*\*\*Skipped' "$logs/unit.log")
     if [ -n "$line" ]; then
       read -r failed _ _ _ _ count <<<"$line"
-      record "unit tests" $((count - failed)) "$failed"
+      record_counts "unit tests" $((count - failed - skipped)) "$failed" "$skipped"
     else
-      record "unit tests" 0 1 "(ctest gave no summary)"
+      record "unit tests" 0 1 0 "(ctest $(limit_note "$rc" 1800) and gave no summary)"
     fi
   else
-    record "unit tests" 0 1 "(build failed)"
+    record "unit tests" 0 1 0 "(build failed)"
   fi
 else
-  record "unit tests" 0 1 "(configure failed)"
+  record "unit tests" 0 1 0 "(configure failed)"
 fi
 
 banner "build: scripts/build.sh"
@@ -130,21 +194,22 @@ record_step "build i686" scripts/build.sh i686
 record_step "build x86_64" scripts/build.sh x86_64
 
 banner "PE check of the product"
-/usr/bin/python3 tests/pe/check_pe.py 2>&1 | tee "$logs/pe.log"
-record_summary "PE check" "$logs/pe.log" check_pe.py
+run_logged "$logs/pe.log" 300 /usr/bin/python3 tests/pe/check_pe.py
+record_summary "PE check" "$logs/pe.log" $? 300 check_pe.py
 
 # wine_suite STAGE ARCH PREFIX LOG TIMEOUT [ARGS...]: the integration tests of
 # build/ARCH, against that build's program and stand-in runtime, under Wine of
 # that architecture (i686: 32-bit Wine through QEMU) in the fresh prefix
 # build/PREFIX. The library of the other build is the "other architecture" one.
+# TIMEOUT bounds the tests; the prefix's making has a bound of its own.
 wine_suite() {
   local stage=$1 arch=$2 log=$logs/$4 limit=$5
   local tests=build/$arch/tests/wine/wine_tests.exe other=i686
-  export WINEPREFIX=$root/build/$3
+  export MIREL_WINEPREFIX=$root/build/$3
   shift 5
   [ "$arch" = i686 ] && other=x86_64
   if [ ! -f "$tests" ]; then
-    record "$stage" 0 1 "($tests was not built)"
+    record "$stage" 0 1 0 "($tests was not built)"
     return
   fi
   export MIREL_ROOT=$root MIREL_WINE_ARCH=$arch
@@ -154,60 +219,74 @@ wine_suite() {
   "$WINESERVER" -k 2>/dev/null || true  # a server left by an earlier run
   rm -rf "$WINEPREFIX"
   if [ -z "$xvfb_pid" ] && ! xvfb_start_free "$logs/xvfb.log"; then
-    record "$stage" 0 1 "(no display)"
+    record "$stage" 0 1 0 "(no display)"
     return
   fi
   echo "display $DISPLAY"
   echo "fresh Wine prefix $WINEPREFIX ($arch)"
   local began=$SECONDS
-  wine_prefix_ready
+  if ! timeout --kill-after=10 600 bash -c 'source scripts/wine-env.sh && wine_prefix_ready'; then
+    record "$stage" 0 1 0 "(the Wine prefix was not made within 600 s)"
+    "$WINESERVER" -k 2>/dev/null || true
+    return
+  fi
   echo "prefix ready in $((SECONDS - began)) s"
-  printer_ready
   export MIREL_RUNTIME_DIR MIREL_OTHER_ARCH_LIBCEF GTEST_COLOR=no
   MIREL_RUNTIME_DIR=$(windows_path "build/$arch/runtime")
   MIREL_OTHER_ARCH_LIBCEF=$(windows_path "build/$other/runtime/libcef.dll")
-  # Output to a file, followed by tail, not a pipe: Wine's own service
-  # processes, started with the first program of a prefix, inherit the
-  # output and would keep a pipe open after the tests ended.
-  timeout --kill-after=10 "$limit" "${WINE_ARCH[@]}" "$tests" "$@" >"$log" 2>&1 &
-  local run_pid=$! rc passed failed
-  tail -n +1 -f --pid="$run_pid" "$log"
-  wait "$run_pid"
+  local rc
+  run_logged "$log" "$limit" "${WINE_ARCH[@]}" "$tests" "$@"
   rc=$?
-  passed=$(grep -Eo '^\[  PASSED  \] [0-9]+ test' "$log" | grep -Eo '[0-9]+' | tail -1)
-  failed=$(grep -Eo '^\[  FAILED  \] [0-9]+ test' "$log" | grep -Eo '[0-9]+' | tail -1)
-  local took="in $((SECONDS - began)) s"
-  if [ -z "$passed" ] && [ -z "$failed" ]; then
-    record "$stage" 0 1 "(wine_tests.exe ended with code $rc and no summary, $took)"
-  elif [ "$rc" != 0 ] && [ "${failed:-0}" = 0 ]; then
-    record "$stage" "${passed:-0}" 1 "(wine_tests.exe ended with code $rc, $took)"
-  else
-    record "$stage" "${passed:-0}" "${failed:-0}" "($took)"
-  fi
+  record_gtest "$stage" "$log" "$rc" "$limit" "in $((SECONDS - began)) s"
   "$WINESERVER" -k 2>/dev/null || true
 }
 
+# record_gtest STAGE LOG RC LIMIT NOTE: the count of a GoogleTest run. Its
+# summary ("[  PASSED  ] N tests.", "[  FAILED  ] N tests, listed below:",
+# "[  SKIPPED ] N tests, listed below:") counts; without it (a hang, a crash)
+# each test's own result line counts, and one failure more.
+record_gtest() {
+  local stage=$1 log=$2 rc=$3 limit=$4 note=$5 passed failed skipped
+  summary_count() { grep -E "^\[  $1 *\] [0-9]+ tests?[.,]" "$log" | tail -1 | grep -Eo '[0-9]+' | head -1; }
+  result_count() { grep -cE "^\[ *$1 *\] [^ ]+.* \([0-9]+ ms\)\$" "$log"; }
+  passed=$(summary_count PASSED)
+  if [ -z "$passed" ]; then
+    record "$stage" "$(result_count OK)" $(($(result_count FAILED) + 1)) "$(result_count SKIPPED)" \
+      "(wine_tests.exe $(limit_note "$rc" "$limit") without its summary, $note)"
+    return
+  fi
+  failed=$(summary_count FAILED)
+  skipped=$(summary_count SKIPPED)
+  failed=${failed:-0} skipped=${skipped:-0}
+  if ((passed + failed + skipped == 0)); then
+    record "$stage" 0 1 0 "(no test ran: does --gtest_filter match any test?, $note)"
+  elif [ "$rc" != 0 ] && [ "$failed" = 0 ]; then
+    record "$stage" "$passed" 1 "$skipped" "(wine_tests.exe $(limit_note "$rc" "$limit"), $note)"
+  else
+    record "$stage" "$passed" "$failed" "$skipped" "($note)"
+  fi
+}
+
+banner "printer: CUPS and its PDF printer"
+record_step printer printer_ready
+
 banner "integration tests under Wine"
-if ! compgen -G "tests/wine/*_test.cpp" >/dev/null; then
-  record "Wine tests" 0 0 "(no integration tests in the tree yet)"
-else
-  wine_suite "Wine tests" x86_64 wineprefix-test wine.log 900 "$@"
-  banner "integration tests of the product under 32-bit Wine"
-  wine_suite "Wine tests i686" i686 wineprefix-i686-test wine-i686.log 2400 "$@"
-fi
+wine_suite "Wine tests" x86_64 wineprefix-test wine.log 900 "$@"
+banner "integration tests of the product under 32-bit Wine"
+wine_suite "Wine tests i686" i686 wineprefix-i686-test wine-i686.log 2400 "$@"
 
 banner "packages: MSI and zip"
 # After the Wine tests: it reuses their display, with a Wine prefix of its own.
 if [ -f build/i686/runtime/Mirel_Relatorios.exe ] && [ -f build/x86_64/runtime/Mirel_Relatorios.exe ]; then
   # 64-bit Wine, whichever Wine the stage before used.
-  MIREL_WINE_ARCH=x86_64 tests/package/package_test.sh 2>&1 | tee "$logs/package.log"
-  record_summary packages "$logs/package.log" package_test.sh
+  MIREL_WINE_ARCH=x86_64 run_logged "$logs/package.log" 1200 tests/package/package_test.sh
+  record_summary packages "$logs/package.log" $? 1200 package_test.sh
 else
-  record "packages" 0 1 "(the builds are missing)"
+  record "packages" 0 1 0 "(the builds are missing)"
 fi
 
 banner "summary"
 printf '%s\n' "${summary[@]}"
 echo "logs in $logs"
-echo "$total_passed passed, $total_failed failed"
+echo "$total_passed passed, $total_failed failed, $total_skipped skipped"
 [ "$total_failed" = 0 ]

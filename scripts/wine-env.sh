@@ -10,6 +10,10 @@
 # MIREL_WINE_ARCH (set before sourcing): x86_64 (default) for 64-bit Wine and
 # build/wineprefix; i686 for 32-bit Wine through QEMU (scripts/i686-run.sh)
 # and a 32-bit prefix, build/wineprefix-i686. The 64-bit Wine server serves both.
+# MIREL_WINEPREFIX (set before sourcing) names another prefix of that
+# architecture (the tests and benchmarks have their own). A WINEPREFIX of the
+# environment is not used: it is often a 64-bit prefix, in which 32-bit Wine
+# waits for ever.
 MIREL_ROOT=${MIREL_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 MIREL_WINE_ARCH=${MIREL_WINE_ARCH:-x86_64}
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -17,12 +21,12 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winemenubuilder.exe
 WINE64=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 if [ "$MIREL_WINE_ARCH" = i686 ]; then
-  export WINEPREFIX=${WINEPREFIX:-$MIREL_ROOT/build/wineprefix-i686}
+  export WINEPREFIX=${MIREL_WINEPREFIX:-$MIREL_ROOT/build/wineprefix-i686}
   export WINEARCH=win32
   export WINESERVER  # the 32-bit loader starts this one, not an emulated one
   WINE_ARCH=("$MIREL_ROOT/scripts/i686-run.sh" /usr/lib/wine/wine)
 else
-  export WINEPREFIX=${WINEPREFIX:-$MIREL_ROOT/build/wineprefix}
+  export WINEPREFIX=${MIREL_WINEPREFIX:-$MIREL_ROOT/build/wineprefix}
   unset WINEARCH
   WINE_ARCH=("$WINE64")
 fi

@@ -8,8 +8,9 @@
 #              started through its Start-menu shortcut showing its window, then
 #              removed (msiexec /x /qn), leaving nothing behind
 # Prints one line per check and a last line "N passed, N failed"; exit code 1
-# when a check failed. Needs both builds (scripts/build.sh) and, for the Wine
-# part, $DISPLAY (scripts/test.sh provides it; else a private Xvfb is started).
+# when a check failed. Every Wine step runs under a time limit: a hang fails
+# its check and the summary still comes. Needs both builds (scripts/build.sh)
+# and, for the Wine part, $DISPLAY (scripts/test.sh provides it; else a private Xvfb is started).
 set -uo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -44,6 +45,9 @@ wait_for() {
     sleep 0.2
   done
 }
+
+# limited SECONDS COMMAND...: the command under a time limit (exit code 124 after it).
+limited() { timeout --kill-after=10 "$@"; }
 
 # The files every package holds besides the executable, as the program names them.
 tools_dir=$root/build/tools/check_runtime
@@ -178,7 +182,7 @@ msi64=$dist64/Mirel_Relatorios-1.0.0.0-win64.msi
 check "without --sign the MSI carries no signature" fails_verification "$msi64"
 
 export MIREL_ROOT=$root
-export WINEPREFIX=$root/build/wineprefix-package
+export MIREL_WINEPREFIX=$root/build/wineprefix-package
 # shellcheck source=SCRIPTDIR/../../scripts/wine-env.sh
 source scripts/wine-env.sh
 xvfb_pid=""
@@ -191,7 +195,8 @@ trap cleanup EXIT
 [ -n "${DISPLAY:-}" ] || xvfb_start_free "$work/xvfb.log"
 "$WINESERVER" -k 2>/dev/null
 rm -rf "$WINEPREFIX"
-wine_prefix_ready
+check "a fresh Wine prefix is made within 600 s" \
+  limited 600 bash -c 'source scripts/wine-env.sh && wine_prefix_ready'
 
 windows_msi="Z:${msi64//\//\\}"
 installed=$WINEPREFIX/drive_c/Program\ Files/Mirel_Relatorios
@@ -203,14 +208,14 @@ packed=$(python3 -c 'import sys; g = sys.argv[1].strip("{}").replace("-", ""); r
 print(r(g[0:8]) + r(g[8:12]) + r(g[12:16]) + "".join(r(g[i:i + 2]) for i in range(16, 32, 2)))' "$product_code")
 product_key="HKLM\\Software\\Classes\\Installer\\Products\\$packed"
 reg_value() {  # KEY NAME
-  wine64 reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+  limited 60 "$WINE64" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
     awk -v v="$2" '$1 == v { $1 = ""; $2 = ""; sub(/^  /, ""); print }'
 }
 arp_value() { reg_value "$arp_key" "$1"; }
 shortcut() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/MIREL Relatórios.lnk' | head -1; }
 
-wine64 msiexec /i "$windows_msi" /qn
-check "msiexec /i ... /qn installs the x86_64 MSI (exit code 0)" [ $? = 0 ]
+limited 300 "$WINE64" msiexec /i "$windows_msi" /qn
+same "msiexec /i ... /qn installs the x86_64 MSI within 300 s (exit code)" 0 "$?"
 same "the program and the runtime files are in Program Files\\Mirel_Relatorios" \
   "$(expected_files)" "$(cd "$installed" 2>/dev/null && find . -type f | sed 's|^\./||' | sort)"
 same "Programs and Features: version" 1.0.0.0 "$(arp_value DisplayVersion)"
@@ -236,17 +241,22 @@ LC_ALL=C.UTF-8 STANDIN_CEF_ENGINE=text wine64 start /wait /unix "$lnk" >"$work/s
 start_pid=$!
 check "the installed program starts from the shortcut and shows its window" \
   wait_for 90 bash -c "$(declare -f installed_process shown_window); installed_process && shown_window"
-wine64 taskkill /im Mirel_Relatorios.exe >/dev/null 2>&1  # a close request (WM_CLOSE), not a kill
-wait "$start_pid"
-same "closed, it ends with exit code 0" 0 "$?"
+limited 60 "$WINE64" taskkill /im Mirel_Relatorios.exe >/dev/null 2>&1  # a close request (WM_CLOSE), not a kill
+if wait_for 60 bash -c "! kill -0 $start_pid 2>/dev/null"; then
+  wait "$start_pid"
+  same "closed, it ends with exit code 0" 0 "$?"
+else
+  kill "$start_pid" 2>/dev/null
+  fail "closed, it ends within 60 s"
+fi
 
-wine64 msiexec /x "$windows_msi" /qn
-check "msiexec /x ... /qn removes it (exit code 0)" [ $? = 0 ]
+limited 300 "$WINE64" msiexec /x "$windows_msi" /qn
+same "msiexec /x ... /qn removes it within 300 s (exit code)" 0 "$?"
 check "the program's folder is gone" [ ! -e "$installed" ]
 same "the shortcut is gone" "" "$(shortcut)"
 for key in "$arp_key" "$product_key"; do
   check "the Programs and Features entry is gone (${key%%\\*}...${key: -8})" \
-    bash -c "! WINEPREFIX='$WINEPREFIX' /usr/lib/wine/wine64 reg query '$key' >/dev/null 2>&1"
+    bash -c "WINEPREFIX='$WINEPREFIX' timeout 60 /usr/lib/wine/wine64 reg query '$key' >/dev/null 2>&1; [ \$? = 1 ]"
 done
 
 echo "$passed passed, $failed failed"
