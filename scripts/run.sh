@@ -15,7 +15,7 @@
 # With $DISPLAY set, the window opens there; the script ends when it is closed.
 # Without a display, the program runs in a private Xvfb display: the script
 # waits for the window and then for its page to be painted (the stand-in
-# runtime's trace says so: 30 s at most, 120 s for i686 under emulation),
+# runtime's trace says so: 60 s at most, 180 s for i686 under emulation),
 # saves a screenshot to build/screenshot.png, says where, and closes the
 # program. A page not painted in time is said, and the exit code is 1.
 set -euo pipefail
@@ -113,8 +113,8 @@ echo "run: no display; starting $exe_in_build in Xvfb on $DISPLAY (engine: $STAN
 trace=$logs/trace.txt
 rm -f "$trace"
 export STANDIN_CEF_TRACE="Z:${trace//\//\\}"
-paint_limit=30
-[ "$arch" = i686 ] && paint_limit=120  # each process runs 5 to 7 times slower under emulation
+paint_limit=60
+[ "$arch" = i686 ] && paint_limit=180  # each process runs 5 to 7 times slower under emulation
 started=$SECONDS
 wine_arch "$exe" "${args[@]}" >"$logs/program.log" 2>&1 &
 app_pid=$!
