@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -196,7 +197,8 @@ bool PrerequisitesRequired();
 // True when present. Else fails the current test when prerequisites are
 // required, or skips it, naming what is missing and why; the caller returns:
 //   if (!RequirePrerequisite(ChromiumInstalled(), "Chromium is not installed")) return;
-bool RequirePrerequisite(bool present, const std::string& what);
+bool RequirePrerequisite(bool present, const std::string& what,
+                         std::source_location where = std::source_location::current());
 
 // ---- the stand-in runtime's Chromium engine ------------------------------------
 

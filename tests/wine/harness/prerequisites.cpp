@@ -4,6 +4,8 @@
 // reason in a developer's run.
 #include <gtest/gtest.h>
 
+#include <source_location>
+
 #include "harness/harness.h"
 
 namespace harness {
@@ -14,12 +16,15 @@ bool PrerequisitesRequired() {
   return n > 0 && n < 8 && std::wstring(value) != L"0";
 }
 
-bool RequirePrerequisite(bool present, const std::string& what) {
+bool RequirePrerequisite(bool present, const std::string& what, std::source_location where) {
   if (present) return true;
-  // FAIL and GTEST_SKIP return from the function they are in: a lambda's,
-  // so that the caller decides to return.
+  // The failure and the skip return from the function they are in: a
+  // lambda's, so that the caller decides to return.
   if (PrerequisitesRequired())
-    [&] { FAIL() << "missing, and required (MIREL_REQUIRE_PREREQUISITES): " << what; }();
+    [&] {
+      GTEST_FAIL_AT(where.file_name(), static_cast<int>(where.line()))
+          << "missing, and required (MIREL_REQUIRE_PREREQUISITES): " << what;
+    }();
   else
     [&] { GTEST_SKIP() << what; }();
   return false;
