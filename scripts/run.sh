@@ -120,7 +120,7 @@ wine_arch "$exe" "${args[@]}" >"$logs/program.log" 2>&1 &
 app_pid=$!
 
 window=""
-for _ in $(seq 600); do
+while ((SECONDS - started < paint_limit)); do
   # The caption is "MIREL Relatórios"; xdotool can fail while windows appear.
   window=$(xdotool search --onlyvisible --name '^MIREL Relat' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
@@ -131,7 +131,7 @@ if [ -z "$window" ]; then
   shot=$root/build/screenshot.png
   import -window root "$shot" 2>/dev/null || true
   if kill -0 "$app_pid" 2>/dev/null; then
-    echo "run: no main window after 60 s; the screen is in $shot"
+    echo "run: no main window within $paint_limit s of the start; the screen is in $shot"
   else
     wait "$app_pid" && code=0 || code=$?
     app_pid=""
@@ -164,7 +164,7 @@ else
   import -window root "$shot" 2>/dev/null || true
   wait "$app_pid" && code=0 || code=$?
   app_pid=""
-  echo "run: the program ended with exit code $code before its page was painted; the screen is in $shot"
+  echo "run: the program ended with exit code $code before the screenshot; the screen is in $shot"
   exit 1
 fi
 
