@@ -354,6 +354,8 @@ TEST(CommandsBeforeBrowser, BothButtonsDoNothing) {
       EXPECT_TRUE(app.trace.Events(event).empty()) << event;
     EXPECT_TRUE(app.NoMessageBox());
     EXPECT_TRUE(IsWindowEnabled(app.w.voltar) && IsWindowEnabled(app.w.imprimir));
+    // A creation still held would hold the close up until the program gives up on it.
+    if (c.hold == kHoldCreate) hold.Release();
     EXPECT_EQ(app.Close(), 0);
   }
 }

@@ -402,7 +402,7 @@ TEST(StandinTextView, RendererHelperEndsWhenItsBrowserProcessIsKilledEarly) {
     // Others start at once (one of them may get the ended process's id).
     Host next(L"about:blank");
     EXPECT_TRUE(next.Shows(L"about:blank"));
-    EXPECT_EQ(WaitForSingleObject(helper, 15000), WAIT_OBJECT_0) << "the helper outlived its browser process";
+    EXPECT_EQ(WaitForSingleObject(helper, Scaled(15000)), WAIT_OBJECT_0) << "the helper outlived its browser process";
     CloseHandle(helper);
     EXPECT_EQ(next.Close(), 0);
   }
@@ -432,7 +432,7 @@ TEST(StandinTextView, RendererHelperStartsFromAFolderDeeperThanMaxPath) {
                       nullptr, nullptr, &si, &pi))
     GTEST_SKIP() << "this Wine cannot start a program from the deep folder (error " << GetLastError() << ")";
   TerminateProcess(pi.hProcess, 0);
-  WaitForSingleObject(pi.hProcess, 10000);
+  WaitForSingleObject(pi.hProcess, Scaled(10000));
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   Host host(L"about:blank", {}, true, shortPath.substr(4));
