@@ -213,6 +213,7 @@ wine_suite() {
     return
   fi
   export MIREL_ROOT=$root MIREL_WINE_ARCH=$arch
+  export MIREL_TIME_SCALE=$([ "$arch" = i686 ] && echo 6 || echo 1)  # the tests' waits: emulation is 5-7x slower
   # shellcheck source=SCRIPTDIR/wine-env.sh
   source scripts/wine-env.sh
   our_prefixes+=("$WINEPREFIX")

@@ -182,19 +182,30 @@ bool ChromiumProcess::LaunchUnderWine(const std::vector<std::string>& flags) {
   if (dir.empty()) return false;
   // setpriv has the kernel send the shell TERM when the thread that started
   // it ends, that is, when our process ends, even by a kill. The shell starts
-  // Chromium, notes its process id (for a forced end), ends it on TERM and,
-  // once Chromium has ended, however it ended, removes its user-data folder:
-  // a killed program leaves no profile behind. Run by root, Chromium would
-  // raise its threads' priority above ours and starve the decoding of its
-  // frames: it loses that right (where it can be taken away), as for any
-  // other user.
+  // Chromium, notes its process id (for a forced end), ends it on TERM (also
+  // a TERM that came while it was starting it) and, once Chromium has ended,
+  // however it ended, removes its user-data folder: a killed program leaves
+  // no profile behind. Chromium's other processes (zygote, renderers, its
+  // network and storage services) outlive its first one for a moment and
+  // still write into the folder, which a removal meanwhile leaves behind
+  // half-emptied: it goes once no process names it any more (bounded, should
+  // one of them hang). The pattern for grep is the folder with its last
+  // character (a digit) in brackets, so that grep does not find itself. Run
+  // by root, Chromium would raise its threads' priority above ours and starve
+  // the decoding of its frames: it loses that right (where it can be taken
+  // away), as for any other user.
   std::vector<std::string> args = {
       "/usr/bin/setpriv", "--pdeathsig", "TERM", "/bin/sh", "-c",
-      "d=$1; shift; "
+      "d=$1; shift; c=; t=; "
+      "trap 't=1; [ -n \"$c\" ] && kill $c 2>/dev/null' TERM HUP INT; "
       "setpriv --bounding-set -sys_nice true 2>/dev/null && set -- setpriv --bounding-set -sys_nice \"$@\"; "
       "\"$@\" >/dev/null 2>&1 </dev/null & c=$!; echo $c > \"$d/launcher.pid\"; "
-      "trap 'kill $c 2>/dev/null' TERM HUP INT; "
-      "while kill -0 $c 2>/dev/null; do wait $c; done; rm -rf \"$d\"",
+      "[ -n \"$t\" ] && kill $c 2>/dev/null; "
+      "while kill -0 $c 2>/dev/null; do wait $c; done; "
+      "p=$(printf '%s' \"${d%?}\" | sed 's/[].[*^$\\\\]/\\\\&/g')[${d#\"${d%?}\"}]; n=0; "
+      "while [ $n -lt 600 ] && grep -lz -e \"$p\" /proc/[0-9]*/cmdline 2>/dev/null | grep -qv \"^/proc/$$/\"; "
+      "do n=$((n+1)); sleep 0.1; done; "
+      "rm -rf \"$d\"",
       "sh", dir, kLinuxChromium};
   args.insert(args.end(), flags.begin(), flags.end());
   args.push_back("--user-data-dir=" + dir);

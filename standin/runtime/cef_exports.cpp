@@ -68,6 +68,15 @@ std::string RectText(const cef_rect_t& r) {
 
 bool Running() { return g_state == State::kRunning && ui::Running(); }
 
+// A test holds the runtime at a step until it signals the event named by the
+// variable (made here if the test has not made it yet); null without one. Kept
+// open for the life of the process.
+HANDLE HoldEvent(const wchar_t* variable) {
+  const std::wstring name = EnvString(variable);
+  return name.empty() ? nullptr : CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+}
+HANDLE g_createHold = nullptr;
+
 // A task of the embedder: released after it ran, or when it never runs.
 struct PostedTask {
   Held<cef_task_t> task;
@@ -111,7 +120,8 @@ int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t*
   }
   ProcessCommandLine(app.get(), L"", true);
   g_app = std::move(app);
-  bool ok = ui::Start(ContextReady, EnvInt(L"STANDIN_CEF_READY_DELAY_MS", 0));
+  g_createHold = HoldEvent(L"STANDIN_CEF_HOLD_CREATE");
+  bool ok = ui::Start(ContextReady, HoldEvent(L"STANDIN_CEF_HOLD_READY"));
   if (!ok) {
     g_state = State::kStopped;
     g_app.Reset();
@@ -176,8 +186,8 @@ int CEF_EXPORT cef_browser_host_create_browser(const cef_window_info_t* windowIn
   request.name = TextOf(&windowInfo->window_name);
   request.url = TextOf(url);
   bool accepted = Running() && (!(request.style & WS_CHILD) || IsWindow(request.parent)) &&
-                  ui::PostAfter([request, heldClient] { browsers::Create(request, std::move(*heldClient)); },
-                                EnvInt(L"STANDIN_CEF_CREATE_DELAY_MS", 0));
+                  ui::PostWhenSignalled([request, heldClient] { browsers::Create(request, std::move(*heldClient)); },
+                                        g_createHold, [] { Trace("create_held"); });
   Trace("create_browser", "ret=" + std::string(accepted ? "1" : "0") +
                               " parent=" + Hex(reinterpret_cast<UINT_PTR>(request.parent)) +
                               " bounds=" + RectText(b) + " style=" + Hex(request.style) +

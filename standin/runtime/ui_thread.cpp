@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <map>
+#include <vector>
 
 #include "engine/modal_dialogs.h"
 #include "engine/page_engine.h"
@@ -18,7 +19,9 @@ constexpr UINT WM_RUN_TASK = WM_APP + 1;    // lParam: std::function<void()>* (d
 constexpr UINT WM_CALL_TASK = WM_APP + 2;   // lParam: const std::function<void()>* (caller's)
 constexpr UINT WM_STOP = WM_APP + 3;        // lParam: std::function<void()>* (deleted here)
 constexpr UINT_PTR kReadyTimer = 1;
-constexpr UINT_PTR kFirstDelayedTimer = 2;  // delayed tasks: one timer each
+constexpr UINT_PTR kHoldTimer = 2;  // looks at the held tasks' events
+constexpr UINT kHoldPollMs = 10;
+constexpr UINT_PTR kFirstDelayedTimer = 3;  // delayed tasks: one timer each
 
 std::atomic<bool> g_running{false};
 std::atomic<bool> g_accepting{false};  // takes tasks until the shutdown work is done
@@ -30,14 +33,42 @@ HANDLE g_thread = nullptr;
 // would wait for Chromium to close) while the library unloads.
 auto& g_engine = *new std::unique_ptr<PageEngine>;
 std::function<void()> g_onReady;
-int g_readyDelayMs = 0;
+HANDLE g_readyHold = nullptr;
 HANDLE g_started = nullptr;
+struct HeldTask {
+  HANDLE hold;
+  std::function<void()> task;
+};
+std::vector<HeldTask> g_held;  // UI thread only, in the order they were held
 std::map<UINT_PTR, std::function<void()>> g_delayed;  // UI thread only
 UINT_PTR g_nextDelayedTimer = kFirstDelayedTimer;
+
+bool Signalled(HANDLE event) { return !event || WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
+// Runs what its event lets go, in order; the timer runs while anything waits.
+void RunReleasedTasks(HWND hwnd) {
+  if (g_onReady && Signalled(g_readyHold)) {
+    auto ready = std::move(g_onReady);
+    g_onReady = nullptr;
+    ready();
+  }
+  for (size_t i = 0; i < g_held.size();) {
+    if (!Signalled(g_held[i].hold)) {
+      ++i;
+      continue;
+    }
+    auto task = std::move(g_held[i].task);
+    g_held.erase(g_held.begin() + static_cast<std::ptrdiff_t>(i));
+    task();
+  }
+  if (!g_onReady && g_held.empty()) KillTimer(hwnd, kHoldTimer);
+}
 
 // Tasks still queued at shutdown never run: they are destroyed (a task of the
 // embedder is released then).
 void DropQueuedTasks(HWND hwnd) {
+  KillTimer(hwnd, kHoldTimer);
+  g_held.clear();
   g_delayed.clear();
   MSG msg;
   while (PeekMessageW(&msg, hwnd, WM_RUN_TASK, WM_RUN_TASK, PM_REMOVE))
@@ -57,7 +88,14 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       if (wp == kReadyTimer) {
         KillTimer(hwnd, kReadyTimer);
-        if (g_onReady) g_onReady();
+        if (!Signalled(g_readyHold)) {
+          Trace("ready_held");
+          SetTimer(hwnd, kHoldTimer, kHoldPollMs, nullptr);
+          return 0;
+        }
+        RunReleasedTasks(hwnd);
+      } else if (wp == kHoldTimer) {
+        RunReleasedTasks(hwnd);
       } else if (auto task = g_delayed.extract(wp)) {
         KillTimer(hwnd, wp);
         task.mapped()();
@@ -78,6 +116,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       if (g_engine) g_engine->Shutdown();
       g_engine.reset();
       KillTimer(hwnd, kReadyTimer);
+      g_onReady = nullptr;  // a readiness still held is never reported
       DropQueuedTasks(hwnd);
       DestroyWindow(hwnd);
       g_window = nullptr;
@@ -105,7 +144,7 @@ DWORD WINAPI ThreadMain(void*) {
 
   OleInitialize(nullptr);  // the common print dialog wants COM on its thread
   g_engine = CreatePageEngine();
-  SetTimer(g_window, kReadyTimer, g_readyDelayMs > 0 ? g_readyDelayMs : USER_TIMER_MINIMUM, nullptr);
+  SetTimer(g_window, kReadyTimer, USER_TIMER_MINIMUM, nullptr);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -130,9 +169,9 @@ void WaitServingSentMessages(HANDLE handle, DWORD timeoutMs) {
   }
 }
 
-bool Start(std::function<void()> onReady, int readyDelayMs) {
+bool Start(std::function<void()> onReady, HANDLE readyHold) {
   g_onReady = std::move(onReady);
-  g_readyDelayMs = readyDelayMs;
+  g_readyHold = readyHold;
   g_started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   g_thread = CreateThread(nullptr, 0, ThreadMain, nullptr, 0, nullptr);
   if (!g_thread) return false;
@@ -168,6 +207,19 @@ bool PostAfter(std::function<void()> task, int delayMs) {
     const UINT_PTR timer = g_nextDelayedTimer++;
     g_delayed[timer] = std::move(task);
     SetTimer(g_window, timer, static_cast<UINT>(delayMs), nullptr);
+  });
+}
+
+bool PostWhenSignalled(std::function<void()> task, HANDLE hold, std::function<void()> onHeld) {
+  if (!hold) return Post(std::move(task));
+  return Post([task = std::move(task), hold, onHeld = std::move(onHeld)]() mutable {
+    if (Signalled(hold)) {
+      task();
+      return;
+    }
+    g_held.push_back({hold, std::move(task)});
+    if (onHeld) onHeld();
+    SetTimer(g_window, kHoldTimer, kHoldPollMs, nullptr);
   });
 }
 

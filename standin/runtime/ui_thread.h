@@ -14,8 +14,9 @@ class PageEngine;
 namespace ui {
 
 // Starts the thread and returns once it takes tasks. onReady runs on the
-// thread after readyDelayMs, once the page engine exists.
-bool Start(std::function<void()> onReady, int readyDelayMs);
+// thread once the page engine exists and readyHold (an event; null: none) is
+// signalled. The handle is the caller's.
+bool Start(std::function<void()> onReady, HANDLE readyHold);
 // Runs the shutdown work on the thread (closing what is left), ends the thread
 // and returns once it has ended. Sent messages to this thread are served
 // while it waits, so windows of the UI thread can still talk to ours.
@@ -30,6 +31,11 @@ bool Post(std::function<void()> task);
 // Runs task on the UI thread once delayMs have passed (Post when <= 0); the
 // thread keeps serving messages meanwhile.
 bool PostAfter(std::function<void()> task, int delayMs);
+// Runs task on the UI thread once hold (an event; null: Post) is signalled;
+// the thread keeps serving messages meanwhile, and onHeld runs on it when the
+// wait begins. A task still held at shutdown is destroyed without running.
+// The handle is the caller's and must outlive the thread.
+bool PostWhenSignalled(std::function<void()> task, HANDLE hold, std::function<void()> onHeld);
 // Runs task on the UI thread and waits for it (directly when already there).
 bool Call(const std::function<void()>& task);
 

@@ -244,9 +244,11 @@ TEST_F(ChromiumEngine, KillingTheProcessLeavesNoChromiumBehind) {
   ASSERT_GT(ChromiumProcessesOf(pid), 0);
   ASSERT_GT(ProfileFoldersOf(pid), 0);
   host->Kill();
-  EXPECT_TRUE(WaitUntil([&] { return ChromiumProcessesOf(pid) == 0; }, 20000));
-  EXPECT_TRUE(WaitUntil([&] { return ProfileFoldersOf(pid) == 0; }, 20000))
-      << "Chromium's profile stays in the temporary folder";
+  // The launcher that removes the profile names it on its command line and
+  // removes it as its last step, once every Chromium process has ended: when
+  // no process names the folder any more, it must be gone.
+  ASSERT_TRUE(WaitUntil([&] { return ChromiumProcessesOf(pid) == 0; }, 20000)) << "Chromium outlived the program";
+  EXPECT_EQ(ProfileFoldersOf(pid), 0) << "Chromium's profile stays in the temporary folder";
 }
 
 }  // namespace

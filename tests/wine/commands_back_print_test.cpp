@@ -1,6 +1,7 @@
 // "Voltar" and "Imprimir" clicked with the mouse on real pages of a local
 // server, read from the stand-in's text view (window text = address on show,
-// Static 2 = title, Statics 1000+ = links) and its trace.
+// Static 2 = title, Statics 1000+ = links) and its trace; "Voltar" and the
+// pop-up with each of the stand-in's page engines.
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
@@ -100,32 +101,6 @@ struct App {
   }
 };
 
-// After a link followed inside the window, "Voltar" shows the page before;
-// on the first page it asks, finds no earlier page and leaves everything as it is.
-TEST(CommandsBack, ReturnsToThePageBeforeAndDoesNothingOnTheFirst) {
-  App app;
-  ASSERT_TRUE(app.Ready());
-  app.Click(app.main.Link(0));
-  ASSERT_TRUE(app.main.Shows(app.server.Url("/dois")));
-  EXPECT_EQ(app.main.Title(), L"Segunda");
-
-  app.Click(app.w.voltar);
-  ASSERT_TRUE(app.main.Shows(app.server.Url("/")));
-  EXPECT_EQ(app.main.Title(), L"Inicio");
-  ASSERT_EQ(app.trace.Events("go_back").size(), 1u);
-  EXPECT_EQ(TraceField(app.trace.Events("go_back")[0], "id"), app.BrowserId());
-
-  app.Click(app.w.voltar);
-  ASSERT_TRUE(app.trace.WaitFor("can_go_back", 2));
-  EXPECT_EQ(TraceField(app.trace.Events("can_go_back")[1], "ret"), "0");
-  EXPECT_EQ(app.trace.Events("go_back").size(), 1u);
-  EXPECT_EQ(app.main.Url(), app.server.Url("/"));
-  EXPECT_EQ(app.main.Title(), L"Inicio");
-  EXPECT_TRUE(IsWindowEnabled(app.w.voltar));
-  EXPECT_TRUE(app.NoMessageBox());
-  EXPECT_EQ(app.Close(), 0);
-}
-
 // "Imprimir" opens the runtime's print dialog for the main window; cancelled,
 // it prints nothing and the program goes on. With no printer installed, Wine's
 // dialog only says so in a message box: the trace still shows the request
@@ -183,49 +158,173 @@ TEST(CommandsPrint, ClosingWhileTheNoPrinterBoxShowsEndsPromptly) {
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(TraceField(dialogs[0], "confirmed"), "0");
   ASSERT_EQ(closes.size(), 1u);
-  EXPECT_LT(std::stoll(dialogs[0]), std::stoll(closes[0])) << "the box was gone before the close";
+  const auto lines = app.trace.Lines();
+  EXPECT_LT(IndexOfEvent(lines, "print_dialog"), IndexOfEvent(lines, "before_close"))
+      << "the box was gone before the close";
+}
+
+// ---- the same commands with either page engine ---------------------------------
+
+// Pages that both engines show: a link over the top 200 pixels, and a
+// pop-up opener below (a target="_blank" link for the text view, which runs no
+// script; window.open for Chromium).
+const char kEngineFirstPage[] =
+    "<html><head><title>Inicio</title></head><body style='margin:0'>"
+    "<a href='/dois' style='display:block;height:200px;background:#ff0'>Segunda</a>"
+    "<a href='/janela' target='_blank' onclick=\"window.open('/janela','j','width=400,height=300');return false\" "
+    "style='position:absolute;left:0;top:300px;width:200px;height:60px;background:#ccc'>Janela</a>"
+    "</body></html>";
+const char kEngineSecondPage[] = "<html><head><title>Segunda</title></head><body>Detalhe</body></html>";
+const char kEnginePopupPage[] =
+    "<html><head><title>Janela nova</title></head><body style='margin:0'>"
+    "<a href='/janela2' style='display:block;height:200px;background:#ff0'>Adiante</a></body></html>";
+const char kEnginePopupNextPage[] = "<html><head><title>Janela adiante</title></head><body>Fim</body></html>";
+
+struct EngineCase {
+  const char* name;
+  const wchar_t* engine;      // STANDIN_CEF_ENGINE
+  const wchar_t* viewClass;   // the window that shows a page
+  const wchar_t* popupClass;  // a pop-up's top-level window
+  void (*clickLink)(HWND view);         // the page's first link
+  void (*clickPopupOpener)(HWND view);  // the first page's pop-up opener
+};
+
+const EngineCase kEngines[] = {
+    {"TextView", L"text", L"StandinTextView", L"StandinPopup",
+     [](HWND view) { ClickCentre(GetDlgItem(view, kFirstLinkId)); },
+     [](HWND view) { ClickCentre(GetDlgItem(view, kFirstLinkId + 1)); }},
+    {"Chromium", L"chromium", L"StandinChromiumPage", L"StandinChromiumPopup",
+     [](HWND view) { ClickAt(view, 100, 100); }, [](HWND view) { ClickAt(view, 100, 330); }},
+};
+
+// The program with the engine of the case on the first page; which page the
+// main browser shows is read from the trace (its page_shown lines).
+class CommandsWithEngine : public ::testing::TestWithParam<EngineCase> {
+ protected:
+  void SetUp() override {
+    const EngineCase& e = GetParam();
+    if (!RequirePrerequisite(std::wstring(e.engine) != L"chromium" || ChromiumInstalled(),
+                             "Chromium (installed by scripts/setup.sh) is missing: "
+                             "the program cannot run with the Chromium engine"))
+      return;
+    server.Page("/", kEngineFirstPage);
+    server.Page("/dois", kEngineSecondPage);
+    server.Page("/janela", kEnginePopupPage);
+    server.Page("/janela2", kEnginePopupNextPage);
+    w = StartMainWindow(StartWith(server.Url("/"), {trace.Env(), {L"STANDIN_CEF_ENGINE", e.engine}}));
+    ASSERT_TRUE(w.form);
+    ASSERT_TRUE(trace.WaitFor("after_created", 1, 30000));
+    mainId = TraceField(trace.Events("after_created")[0], "id");
+    ASSERT_TRUE(WaitUntil([&] { return (view = FindDescendant(w.area, e.viewClass)) != nullptr; }));
+    ASSERT_TRUE(Shows("Inicio"));
+  }
+
+  // The title of the main browser's page on show.
+  std::string MainTitle() const {
+    std::string title;
+    for (const std::string& line : trace.Events("page_shown"))
+      if (TraceField(line, "id") == mainId) title = TraceField(line, "title");
+    return title;
+  }
+  ::testing::AssertionResult Shows(const std::string& title) const {
+    if (WaitUntil([&] { return MainTitle() == title; }, 30000, 50)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the page on show is \"" << MainTitle() << "\", not \"" << title << "\"";
+  }
+  // A real click, with the window's top-level window in front.
+  void InFront(HWND window) { EXPECT_TRUE(MakeForeground(GetAncestor(window, GA_ROOT))); }
+  // "Voltar" on the first page: the runtime finds no earlier page, and nothing happens.
+  void VoltarOnTheFirstPageDoesNothing() {
+    const size_t asked = trace.Events("can_go_back").size(), wentBack = trace.Events("go_back").size();
+    InFront(w.form);
+    ClickCentre(w.voltar);
+    ASSERT_TRUE(trace.WaitFor("can_go_back", asked + 1, 30000));
+    EXPECT_EQ(TraceField(trace.Events("can_go_back")[asked], "ret"), "0");
+    EXPECT_EQ(trace.Events("go_back").size(), wentBack);
+    EXPECT_EQ(MainTitle(), "Inicio");
+    EXPECT_TRUE(IsWindowEnabled(w.voltar));
+    EXPECT_EQ(FindTopLevel(w.app->pid(), L"#32770"), nullptr) << "a message box";
+  }
+  int Close() {
+    CloseAsUser(w.form);
+    return w.app->WaitExit(30000);
+  }
+
+  HttpServer server;
+  Trace trace;
+  MainWindow w;
+  std::string mainId;
+  HWND view = nullptr;
+};
+
+// After a link followed inside the window, "Voltar" shows the page before; on
+// the first page it asks, finds no earlier page and leaves everything as it
+// is. Closing the window leaves no Chromium behind.
+TEST_P(CommandsWithEngine, VoltarReturnsToThePageBeforeAndDoesNothingOnTheFirst) {
+  InFront(view);
+  GetParam().clickLink(view);
+  ASSERT_TRUE(Shows("Segunda"));
+  EXPECT_EQ(WindowText(w.form), L"MIREL Relat\u00f3rios") << "the caption never follows the page";
+
+  InFront(w.form);
+  ClickCentre(w.voltar);
+  ASSERT_TRUE(Shows("Inicio"));
+  ASSERT_EQ(trace.Events("go_back").size(), 1u);
+  EXPECT_EQ(TraceField(trace.Events("go_back")[0], "id"), mainId);
+  VoltarOnTheFirstPageDoesNothing();
+
+  const DWORD pid = w.app->pid();
+  EXPECT_EQ(Close(), 0);
+  EXPECT_EQ(ChromiumProcessesOf(pid), 0);
 }
 
 // A page opens a pop-up, which goes a page further in its own window: the
 // commands still act on the main window's page only. "Voltar" on the main
-// window's first page leaves the pop-up (which could go back) where it is.
-TEST(CommandsPopup, CommandsActOnTheMainWindowNeverOnThePopup) {
-  App app;
-  ASSERT_TRUE(app.Ready());
-  app.Click(app.main.Link(0));
-  ASSERT_TRUE(app.main.Shows(app.server.Url("/dois")));
-  app.Click(app.main.Link(0));
-  HWND popup = WaitForTopLevel(app.w.app->pid(), L"StandinPopup");
+// window's first page leaves the pop-up (which could go back) where it is,
+// and "Imprimir" prints the main window's page.
+TEST_P(CommandsWithEngine, CommandsActOnTheMainWindowNeverOnThePopup) {
+  const EngineCase& e = GetParam();
+  InFront(view);
+  e.clickPopupOpener(view);
+  HWND popup = WaitForTopLevel(w.app->pid(), e.popupClass, 20000);
   ASSERT_TRUE(popup);
-  View popupView;
-  ASSERT_TRUE(WaitUntil([&] { return (popupView.hwnd = FindDescendant(popup, L"StandinTextView")) != nullptr; }));
-  ASSERT_TRUE(popupView.Shows(app.server.Url("/janela")));
-  app.Click(popupView.Link(0));
-  ASSERT_TRUE(popupView.Shows(app.server.Url("/janela2")));
-  EXPECT_EQ(app.main.Url(), app.server.Url("/dois"));
+  ASSERT_TRUE(trace.WaitFor("popup"));
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela nova"; }, 20000))
+      << "the pop-up's caption is its page's title";
+  // Out of the way of the main window, where it would take the next clicks.
+  SetWindowPos(popup, nullptr, 1100, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND popupView = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (popupView = FindDescendant(popup, e.viewClass)) != nullptr; }));
+  InFront(popupView);
+  e.clickLink(popupView);
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela adiante"; }, 20000));
 
-  for (int press = 0; press < 2; ++press) {  // back to the first page, then nothing
-    app.Click(app.w.voltar);
-    ASSERT_TRUE(app.trace.WaitFor("can_go_back", press + 1));
-  }
-  ASSERT_TRUE(app.main.Shows(app.server.Url("/")));
-  for (const std::string& line : app.trace.Events("can_go_back"))
-    EXPECT_EQ(TraceField(line, "id"), app.BrowserId());
-  EXPECT_EQ(app.trace.Events("go_back").size(), 1u);
-  EXPECT_EQ(popupView.Url(), app.server.Url("/janela2"));
+  InFront(view);
+  e.clickLink(view);
+  ASSERT_TRUE(Shows("Segunda"));
+  InFront(w.form);
+  ClickCentre(w.voltar);
+  ASSERT_TRUE(Shows("Inicio"));
+  VoltarOnTheFirstPageDoesNothing();
+  for (const std::string& line : trace.Events("can_go_back")) EXPECT_EQ(TraceField(line, "id"), mainId);
+  EXPECT_EQ(trace.Events("go_back").size(), 1u);
+  EXPECT_TRUE(IsWindow(popup)) << "the pop-up stays open";
   EXPECT_EQ(WindowText(popup), L"Janela adiante");
 
-  app.Click(app.w.imprimir);
-  ASSERT_TRUE(app.trace.WaitFor("print"));
-  EXPECT_EQ(TraceField(app.trace.Events("print")[0], "id"), app.BrowserId());
-  const PrintDialog print = WaitForPrintDialog(app.w.app->pid());
+  InFront(w.form);
+  ClickCentre(w.imprimir);
+  ASSERT_TRUE(trace.WaitFor("print", 1, 30000));
+  EXPECT_EQ(TraceField(trace.Events("print")[0], "id"), mainId);
+  const PrintDialog print = WaitForPrintDialog(w.app->pid());
   ASSERT_TRUE(print.dialog) << "no print dialog";
-  EXPECT_EQ(GetWindow(print.dialog, GW_OWNER), app.w.form) << "not the pop-up's";
+  EXPECT_EQ(GetWindow(print.dialog, GW_OWNER), w.form) << "not the pop-up's";
   Dismiss(print);
-  ASSERT_TRUE(app.trace.WaitFor("print_dialog"));
-  EXPECT_EQ(app.trace.Events("after_created").size(), 1u) << "the pop-up is no browser of the program";
-  EXPECT_EQ(app.Close(), 0);
+  ASSERT_TRUE(trace.WaitFor("print_dialog"));
+  EXPECT_EQ(trace.Events("after_created").size(), 1u) << "the pop-up is no browser of the program";
+  EXPECT_EQ(Close(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CommandsWithEngine, ::testing::ValuesIn(kEngines),
+                         [](const ::testing::TestParamInfo<EngineCase>& info) { return std::string(info.param.name); });
 
 // Before the browser exists (the runtime not ready yet, or ready but still
 // making the browser window), both buttons do nothing: nothing reaches the
@@ -233,17 +332,18 @@ TEST(CommandsPopup, CommandsActOnTheMainWindowNeverOnThePopup) {
 TEST(CommandsBeforeBrowser, BothButtonsDoNothing) {
   struct Case {
     const char* name;
-    const wchar_t* hook;
-    const char* reached;  // the last trace event before the clicks
+    const wchar_t* hold;  // the step the runtime is held at while the buttons are clicked
+    const char* held;     // its trace event
   } cases[] = {
-      {"runtime not ready", L"STANDIN_CEF_READY_DELAY_MS", "initialize"},
-      {"browser being made", L"STANDIN_CEF_CREATE_DELAY_MS", "create_browser"},
+      {"runtime not ready", kHoldReady, "ready_held"},
+      {"browser being made", kHoldCreate, "create_held"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    App app(EnvVars{{c.hook, L"60000"}});
+    Hold hold(c.hold);
+    App app(EnvVars{hold.Env()});
     ASSERT_TRUE(app.w.form);
-    ASSERT_TRUE(app.trace.WaitFor(c.reached));
+    ASSERT_TRUE(app.trace.WaitFor(c.held));
     // Each click's press moves the focus to its button, and input is handled
     // in order: once a Tab pressed after the last click has moved the focus
     // on, both clicks have been handled, releases included.
@@ -253,11 +353,13 @@ TEST(CommandsBeforeBrowser, BothButtonsDoNothing) {
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(app.w.form) == app.w.imprimir; }));
     PressKey(VK_TAB);
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(app.w.form) == app.w.voltar; }));
-    EXPECT_TRUE(app.trace.Events("after_created").empty()) << "the browser came too soon for this test";
+    EXPECT_TRUE(app.trace.Events("after_created").empty());
     for (const char* event : {"can_go_back", "go_back", "print", "print_dialog"})
       EXPECT_TRUE(app.trace.Events(event).empty()) << event;
     EXPECT_TRUE(app.NoMessageBox());
     EXPECT_TRUE(IsWindowEnabled(app.w.voltar) && IsWindowEnabled(app.w.imprimir));
+    // A creation still held would hold the close up until the program gives up on it.
+    if (c.hold == kHoldCreate) hold.Release();
     EXPECT_EQ(app.Close(), 0);
   }
 }

@@ -5,6 +5,8 @@
 // windows and its trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness/harness.h"
 #include "harness/window_helpers.h"
 
@@ -35,7 +37,13 @@ struct Host {
     process = Launch(program, options);
     if (!process) return;
     window = WaitForTopLevel(process->pid(), L"StandinTestHost");
-    if (window) WaitUntil([&] { return (view = FindDescendant(window, L"StandinTextView")) != nullptr; });
+    // A runtime held before it is ready makes no view until the test lets it go on.
+    const bool readyHeld = std::any_of(env.begin(), env.end(), [](const auto& v) { return v.first == kHoldReady; });
+    if (!readyHeld) FindView();
+  }
+  // Waits for the browser's view.
+  bool FindView() {
+    return window && WaitUntil([&] { return (view = FindDescendant(window, L"StandinTextView")) != nullptr; });
   }
   // Waits until the view shows url (its window text); the page on show then.
   bool Shows(const std::wstring& url) {
@@ -328,7 +336,13 @@ TEST(StandinTextView, PrintWhileTheDialogIsOpenOpensNoSecond) {
 }
 
 TEST(StandinTextView, ThreadsAndLifecycleInTheTrace) {
-  Host host(L"about:blank", {{L"STANDIN_CEF_READY_DELAY_MS", L"300"}});
+  Hold readiness(kHoldReady);
+  Host host(L"about:blank", {readiness.Env()});
+  ASSERT_TRUE(host.trace.WaitFor("ready_held"));
+  ASSERT_TRUE(host.trace.WaitFor("initialize"));
+  EXPECT_TRUE(host.trace.Events("context_ready").empty()) << "reported ready while held";
+  readiness.Release();
+  ASSERT_TRUE(host.FindView());
   ASSERT_TRUE(host.Shows(L"about:blank"));
   EXPECT_EQ(host.Close(), 0);
   auto one = [&](const char* event) {
@@ -340,7 +354,8 @@ TEST(StandinTextView, ThreadsAndLifecycleInTheTrace) {
               closing = one("before_close"), shutdown = one("shutdown"), done = one("shutdown_done");
   EXPECT_EQ(MainFlag(init), "1");
   EXPECT_EQ(TraceField(init, "ok"), "1");
-  EXPECT_GE(std::stoll(ready) - std::stoll(init), 300);  // the asked-for delay
+  const auto lines = host.trace.Lines();
+  EXPECT_LT(IndexOfEvent(lines, "initialize"), IndexOfEvent(lines, "context_ready"));
   for (const auto& ui : {ready, created, closing}) {
     EXPECT_EQ(MainFlag(ui), "0");
     EXPECT_EQ(TraceField(ui, "tid"), TraceField(ready, "tid"));
@@ -387,7 +402,7 @@ TEST(StandinTextView, RendererHelperEndsWhenItsBrowserProcessIsKilledEarly) {
     // Others start at once (one of them may get the ended process's id).
     Host next(L"about:blank");
     EXPECT_TRUE(next.Shows(L"about:blank"));
-    EXPECT_EQ(WaitForSingleObject(helper, 15000), WAIT_OBJECT_0) << "the helper outlived its browser process";
+    EXPECT_EQ(WaitForSingleObject(helper, Scaled(15000)), WAIT_OBJECT_0) << "the helper outlived its browser process";
     CloseHandle(helper);
     EXPECT_EQ(next.Close(), 0);
   }
@@ -417,7 +432,7 @@ TEST(StandinTextView, RendererHelperStartsFromAFolderDeeperThanMaxPath) {
                       nullptr, nullptr, &si, &pi))
     GTEST_SKIP() << "this Wine cannot start a program from the deep folder (error " << GetLastError() << ")";
   TerminateProcess(pi.hProcess, 0);
-  WaitForSingleObject(pi.hProcess, 10000);
+  WaitForSingleObject(pi.hProcess, Scaled(10000));
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   Host host(L"about:blank", {}, true, shortPath.substr(4));

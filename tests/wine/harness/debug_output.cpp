@@ -52,8 +52,8 @@ DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& ar
     }
   }
   CloseHandle(info.hThread);
-  const DWORD start = GetTickCount();
-  for (bool running = true; running && GetTickCount() - start < 20000;) {
+  const DWORD start = GetTickCount(), limit = Scaled(20000);
+  for (bool running = true; running && GetTickCount() - start < limit;) {
     DEBUG_EVENT event{};
     if (!WaitForDebugEvent(&event, 50)) {
       if (HWND box = FindTopLevel(info.dwProcessId, L"#32770"); box && IsWindowVisible(box)) {
@@ -76,7 +76,7 @@ DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& ar
       running = false;
     ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
   }
-  if (WaitForSingleObject(info.hProcess, 5000) == WAIT_OBJECT_0) {
+  if (WaitForSingleObject(info.hProcess, Scaled(5000)) == WAIT_OBJECT_0) {
     DWORD code = 0;
     GetExitCodeProcess(info.hProcess, &code);
     run.exitCode = static_cast<int>(code);

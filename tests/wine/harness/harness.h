@@ -103,7 +103,14 @@ std::wstring Program();
 
 // ---- waiting and windows -----------------------------------------------------
 
-// Polls cond until it holds or timeoutMs passes. Returns its last value.
+// The machine's time scale: MIREL_TIME_SCALE (default 1; the emulated 32-bit
+// stage sets it). Every bound on a wait for something that should happen is
+// scaled by it, so that a slow machine is not taken for a fault.
+DWORD TimeScale();
+DWORD Scaled(DWORD ms);
+
+// Polls cond until it holds or Scaled(timeoutMs) passes. Returns its last value.
+// A bound for something that should happen, never a check that it does not.
 bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs = 10000, DWORD stepMs = 20);
 
 std::vector<HWND> TopLevelWindows(DWORD pid);
@@ -147,7 +154,7 @@ class Trace {
   std::vector<std::string> Lines() const;
   // Lines whose event (the word after "main=N ") is event.
   std::vector<std::string> Events(const std::string& event) const;
-  // Waits until at least count lines of event exist.
+  // Waits until at least count lines of event exist (timeout scaled).
   bool WaitFor(const std::string& event, size_t count = 1, DWORD timeoutMs = 15000) const;
   const std::wstring& path() const { return path_; }
 
@@ -158,6 +165,31 @@ class Trace {
 // The value of key=value in a trace line ("" if absent). A value runs to the
 // next " <word>=" or the end of the line.
 std::string TraceField(const std::string& line, const std::string& key);
+
+// Holds the stand-in runtime at one step until Release(): readiness
+// (STANDIN_CEF_HOLD_READY, traced "ready_held") or a browser's creation
+// (STANDIN_CEF_HOLD_CREATE, traced "create_held"). Named events are shared by
+// every process of the prefix: each hold has a name of its own. Released when
+// destroyed, so that no process is left waiting.
+class Hold {
+ public:
+  explicit Hold(const wchar_t* variable);
+  ~Hold();
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  std::pair<std::wstring, std::wstring> Env() const { return {variable_, name_}; }
+  void Release() const { SetEvent(event_); }
+
+ private:
+  std::wstring variable_, name_;
+  HANDLE event_;
+};
+inline const wchar_t kHoldReady[] = L"STANDIN_CEF_HOLD_READY";
+inline const wchar_t kHoldCreate[] = L"STANDIN_CEF_HOLD_CREATE";
+
+// The index of the first trace line of event (the word after "main=N"), or
+// lines.size(): the order of lines is the order of events, whatever their stamps.
+size_t IndexOfEvent(const std::vector<std::string>& lines, const std::string& event);
 
 // ---- a local web server -------------------------------------------------------
 

@@ -83,7 +83,7 @@ void Process::CheckRefBalance() {
 bool Process::Running() const { return WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
 
 int Process::WaitExit(DWORD timeoutMs) {
-  if (WaitForSingleObject(handle_, timeoutMs) != WAIT_OBJECT_0) return -1;
+  if (WaitForSingleObject(handle_, Scaled(timeoutMs)) != WAIT_OBJECT_0) return -1;
   DWORD code = 0;
   GetExitCodeProcess(handle_, &code);
   CheckRefBalance();
@@ -93,7 +93,7 @@ int Process::WaitExit(DWORD timeoutMs) {
 void Process::Kill() {
   checkBalance_ = false;  // a killed process writes no balance
   TerminateProcess(handle_, 99);
-  WaitForSingleObject(handle_, 10000);
+  WaitForSingleObject(handle_, Scaled(10000));
 }
 
 std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions& options) {
@@ -136,10 +136,10 @@ std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions
 }
 
 bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD stepMs) {
-  DWORD start = GetTickCount();
+  const DWORD start = GetTickCount(), limit = Scaled(timeoutMs);
   for (;;) {
     if (cond()) return true;
-    if (GetTickCount() - start >= timeoutMs) return cond();
+    if (GetTickCount() - start >= limit) return cond();
     Sleep(stepMs);
   }
 }

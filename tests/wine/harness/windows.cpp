@@ -50,12 +50,12 @@ std::wstring ClassName(HWND hwnd) {
 // before the message loop runs, while the window is already there.
 std::wstring WindowText(HWND hwnd) {
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 15000, &length))
+  if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, Scaled(15000), &length))
     return L"";
   std::wstring text(length + 1, L'\0');
   DWORD_PTR copied = 0;
   SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                      SMTO_NORMAL, 15000, &copied);
+                      SMTO_NORMAL, Scaled(15000), &copied);
   text.resize(copied);
   return text;
 }
