@@ -10,6 +10,7 @@
 #include "logic/helper_args.h"
 #include "runtime/browser_objects.h"
 #include "runtime/cef_strings.h"
+#include "runtime/failure_switches.h"
 #include "runtime/module_path.h"
 #include "runtime/trace.h"
 #include "runtime/ui_thread.h"
@@ -226,8 +227,8 @@ void DropClosedBrowsers() {
 void WindowDestroyed(int id) {
   Browser* browser = Find(id);
   if (!browser) return;
-  Trace("before_close", IdText(id));
-  {
+  Trace("before_close", IdText(id) + (failures::WithholdBeforeClose() ? " withheld=1" : ""));
+  if (!failures::WithholdBeforeClose()) {
     auto handler = browser->LifeSpanHandler();
     if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_before_close))
       fn(handler.get(), NewBrowserObject(id));
