@@ -51,6 +51,7 @@ void ProcessCommandLine(cef_app_t* app, const std::wstring& processType, bool br
     fn(app, browserProcess ? nullptr : &type, NewCommandLineObject(state));
   }
   state->usable = false;  // usable only during the call
+  if (browserProcess) browsers::SetLoginPromptDisabled(state->line.Has(L"disable-chrome-login-prompt"));
   Trace("command_line", "type=" + Utf8(processType) + " switches=" + Utf8(state->line.SwitchList()));
 }
 

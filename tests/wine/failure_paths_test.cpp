@@ -163,4 +163,29 @@ TEST(FailurePaths, WmCloseToTheApplicationWindowEndsLikeAClose) {
   EXPECT_LT(gone, shutdown);
 }
 
+// The start page answers 401: the program turned the runtime's login prompt
+// off and declines the request, so the server's page is shown, with no prompt.
+TEST(FailurePaths, AStartPageThatAsksForCredentialsShowsTheServersPage) {
+  HttpServer server;
+  server.Route("/mirel_rel/", {401, "text/html; charset=utf-8", "<title>Acesso negado</title>Sem acesso.",
+                               {"WWW-Authenticate: Basic realm=\"Relatorios\""}});
+  Trace trace;
+  auto app = Launch(Program(), StartWith(server.Url("/mirel_rel/"), {trace.Env()}));
+  ASSERT_TRUE(app);
+  HWND form = WaitForTopLevel(app->pid(), L"TForm1");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(trace.WaitFor("page_shown"));
+  const auto auth = trace.Events("auth");
+  ASSERT_EQ(auth.size(), 1u);
+  EXPECT_EQ(TraceField(auth[0], "ret"), "0");
+  EXPECT_EQ(TraceField(auth[0], "prompt"), "0");
+  EXPECT_EQ(FindTopLevel(app->pid(), L"#32770"), nullptr);
+  EXPECT_EQ(TraceField(trace.Events("page_shown")[0], "title"), "Acesso negado");
+  HWND view = FindDescendant(form, L"StandinTextView");
+  ASSERT_TRUE(view);
+  EXPECT_EQ(WindowText(GetDlgItem(view, 2)), L"Acesso negado");
+  CloseAsUser(form);
+  EXPECT_EQ(app->WaitExit(), 0);
+}
+
 }  // namespace

@@ -233,8 +233,8 @@ TEST(StandinTextView, CredentialsRequestDeclinedOrPrompted) {
   server.Route("/secret", {401, "text/html", "<title>Acesso negado</title>Sem acesso.",
                            {"WWW-Authenticate: Basic realm=\"Relatorios\""}});
   {
-    SCOPED_TRACE("client declines: no prompt, the 401 page");
-    Host host(L"--decline-auth " + server.Url("/secret"));
+    SCOPED_TRACE("client declines, the runtime's prompt switched off: no prompt, the 401 page");
+    Host host(L"--decline-auth --disable-chrome-login-prompt " + server.Url("/secret"));
     ASSERT_TRUE(host.Shows(server.Url("/secret")));
     EXPECT_EQ(ItemText(host.view, kTitleId), L"Acesso negado");
     auto auth = host.trace.Events("auth");
@@ -245,9 +245,9 @@ TEST(StandinTextView, CredentialsRequestDeclinedOrPrompted) {
     EXPECT_EQ(FindTopLevel(host.process->pid(), L"#32770"), nullptr);
     EXPECT_EQ(host.Close(), 0);
   }
-  {
-    SCOPED_TRACE("no answer from the client: the runtime's prompt, cancelled");
-    Host host(server.Url("/secret"));
+  for (const wchar_t* args : {L"", L"--decline-auth "}) {
+    SCOPED_TRACE(Utf8(args) + "(no answer, or declined with the prompt on): the runtime's prompt, cancelled");
+    Host host(args + server.Url("/secret"));
     HWND prompt = WaitForTopLevel(host.process->pid(), L"#32770");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(WindowText(prompt), L"Autentica\u00e7\u00e3o necess\u00e1ria");
@@ -352,7 +352,9 @@ TEST(StandinTextView, ThreadsAndLifecycleInTheTrace) {
 
 TEST(StandinTextView, FailingInitializeStartsNothing) {
   Trace trace;
-  auto process = Launch(HostProgram(), {L"about:blank", L"", {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}}});
+  auto process = Launch(HostProgram(), {.args = L"about:blank",
+                                        .env = {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}},
+                                        .expectShutdown = false});
   ASSERT_TRUE(process);
   EXPECT_EQ(process->WaitExit(), 2);
   auto init = trace.Events("initialize");

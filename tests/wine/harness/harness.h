@@ -142,8 +142,12 @@ struct MessageBoxInfo {
   LONG exStyle = 0;
   HWND owner = nullptr;
   std::vector<std::wstring> buttons;  // texts of the Button children
-  bool hasErrorIcon = false;           // a Static with SS_ICON showing IDI_ERROR's icon
+  bool hasErrorIcon = false;           // a Static with SS_ICON showing the system's IDI_ERROR icon
 };
+// Which system icon (IDI_ERROR, IDI_WARNING, IDI_INFORMATION, IDI_QUESTION) an
+// icon control of any process shows on screen, once painted; null if none
+// within timeoutMs.
+LPCWSTR ShownSystemIcon(HWND iconControl, DWORD timeoutMs = 5000);
 // The first message box (#32770) of pid within timeoutMs.
 std::optional<MessageBoxInfo> WaitForMessageBox(DWORD pid, DWORD timeoutMs = 15000);
 void PressOk(HWND box);
