@@ -25,13 +25,12 @@ RefCount* CountOf(cef_base_ref_counted_t* self) {
   return *reinterpret_cast<RefCount**>(reinterpret_cast<char*>(self) + self->size);
 }
 
-// A reference taken on a released object does not bring it back.
+// A reference taken on a released object is recorded (the real object is
+// gone); it is counted all the same, so that its release balances it.
 void CEF_CALLBACK AddRef(cef_base_ref_counted_t* self) {
   RefCount* count = CountOf(self);
-  int refs = count->refs.load();
-  do {
-    if (refs <= 0) return CheckAlive(count, "add_ref");
-  } while (!count->refs.compare_exchange_weak(refs, refs + 1));
+  CheckAlive(count, "add_ref");
+  ++count->refs;
 }
 
 int CEF_CALLBACK Release(cef_base_ref_counted_t* self) {

@@ -30,6 +30,7 @@ class Page(http.server.BaseHTTPRequestHandler):
         pass
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Page)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.maximum_version = ssl.TLSVersion.TLSv1_2
 context.load_cert_chain(cert, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)
 threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -45,10 +46,10 @@ std::string UnixPath(const std::wstring& path) {
   using Fn = char*(CDECL*)(const wchar_t*);
   auto fn = reinterpret_cast<Fn>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
   if (!fn) return "";
-  char* unix = fn(path.c_str());
-  if (!unix) return "";
-  std::string result = unix;
-  HeapFree(GetProcessHeap(), 0, unix);
+  char* name = fn(path.c_str());
+  if (!name) return "";
+  std::string result = name;
+  HeapFree(GetProcessHeap(), 0, name);
   return result;
 }
 
@@ -95,7 +96,9 @@ TEST(FailurePaths, ACertificateErrorOnTheStartPageIsRefusedAndShowsTheErrorPage)
   ASSERT_TRUE(app);
   HWND form = WaitForTopLevel(app->pid(), L"TForm1");
   ASSERT_TRUE(form);
-  ASSERT_TRUE(trace.WaitFor("cert_error", 1, 30000));
+  ASSERT_TRUE(WaitUntil([&] { return !trace.Events("cert_error").empty() || !trace.Events("load_failed").empty(); },
+                        30000));
+  ASSERT_TRUE(trace.Events("load_failed").empty()) << trace.Events("load_failed")[0];
   const auto errors = trace.Events("cert_error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(TraceField(errors[0], "ret"), "0") << "the program let the request through";

@@ -218,7 +218,7 @@ TEST(StandinTextView, HelperStartsReturnTheirExitCode) {
     Trace trace;
     std::vector<std::pair<std::wstring, std::wstring>> env{trace.Env()};
     if (!c.exitEnv.empty()) env.push_back({L"STANDIN_CEF_HELPER_EXIT", c.exitEnv});
-    auto process = Launch(HostProgram(), {c.args, L"", env});
+    auto process = Launch(HostProgram(), {.args = c.args, .env = env, .expectShutdown = false});  // a helper
     ASSERT_TRUE(process);
     EXPECT_EQ(process->WaitExit(), c.code);
     auto lines = trace.Events("execute_process");
@@ -508,7 +508,7 @@ TEST(StandinInterface, DoCloseDecidesWhetherTheTopLevelWindowIsAskedToClose) {
 }
 
 TEST(StandinInterface, ShutdownDestroysABrowserLeftOpenAndReleasesTasksThatNeverRan) {
-  Host host(L"--leave-browser --task-at-close about:blank");
+  Host host(L"--leave-browser --task-at-close about:blank", {}, false);  // a browser left on purpose
   ASSERT_TRUE(host.Shows(L"about:blank"));
   EXPECT_EQ(host.Close(), 0);
   auto lines = host.trace.Lines();
@@ -557,7 +557,7 @@ TEST(StandinInterface, SwitchesAsTheRuntimeSeesThem) {
 }
 
 TEST(StandinInterface, MembersASimpleEmbedderNeverCallsAreRecorded) {
-  Host host(L"--call-unexpected about:blank");
+  Host host(L"--call-unexpected about:blank", {}, false);  // the misuse this test looks for
   ASSERT_TRUE(host.Shows(L"about:blank"));
   EXPECT_EQ(host.Close(), 0);
   std::vector<std::string> calls;
