@@ -33,8 +33,11 @@ std::optional<Pixels> ScreenPixels(const RECT& r) {
   return pixels;
 }
 
-// The system icon id drawn w x h on background.
+// The system icon id drawn w x h on background (id null: the background
+// alone); empty when the icon cannot be loaded.
 Pixels Drawn(LPCWSTR id, int w, int h, COLORREF background) {
+  auto icon = id ? static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, w, h, LR_SHARED)) : nullptr;
+  if (id && !icon) return {};
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
@@ -43,7 +46,6 @@ Pixels Drawn(LPCWSTR id, int w, int h, COLORREF background) {
   RECT all{0, 0, w, h};
   FillRect(memory, &all, brush);
   DeleteObject(brush);
-  auto icon = static_cast<HICON>(LoadImageW(nullptr, id, IMAGE_ICON, w, h, LR_SHARED));
   if (icon) DrawIconEx(memory, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
   Pixels pixels;
   for (int y = 0; y < h; ++y)
@@ -80,6 +82,7 @@ LPCWSTR ShownSystemIcon(HWND iconControl, DWORD timeoutMs) {
     auto shown = ScreenPixels(r);
     if (!shown) return false;
     const int w = r.right - r.left, h = r.bottom - r.top;
+    if (Same(*shown, Drawn(nullptr, w, h, shown->front()))) return false;  // nothing painted yet
     for (LPCWSTR id : kIcons)
       if (Same(*shown, Drawn(id, w, h, shown->front()))) {
         found = id;
