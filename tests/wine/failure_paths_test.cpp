@@ -113,12 +113,12 @@ TEST(FailurePaths, ABrowserProcessTheRuntimeCallsFinishedEndsWithoutAWindow) {
   for (const char* result : {"0", "7"}) {
     SCOPED_TRACE(std::string("cef_execute_process answers ") + result);
     Trace trace;
-    std::atomic<bool> window{false};
+    std::atomic<bool> window{false};  // the main window, seen at any time
     DebugHooks hooks;
     hooks.during = [&](DWORD pid) {
       HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
       WaitUntil([&] {
-        if (!ProgramWindowClasses(pid).empty() && FindTopLevel(pid, L"TForm1")) window = true;
+        if (FindTopLevel(pid, L"TForm1")) window = true;
         return !process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
       }, 20000, 5);
       if (process) CloseHandle(process);
