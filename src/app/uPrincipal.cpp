@@ -1,6 +1,7 @@
 #include "app/uPrincipal.h"
 
 #include "vcl/SysUtils.h"
+#include "vcl/logic/CommandLine.h"
 
 TForm1* Form1 = nullptr;
 
@@ -23,11 +24,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, L"TForm1") {
 }
 
 void TForm1::FormShow(TObject*) {
-  // Runtime switches put before the address ("--disable-gpu http://host/")
-  // are for the runtime, not the address to open.
-  int i = 1;
-  while (i <= ParamCount() && ParamStr(i).starts_with(L"--")) ++i;
-  const std::wstring address = ParamStr(i);
+  const std::wstring address = ParamStr(StartAddressIndex(ParamCount(), ParamStr));
   Chromium1->SetDefaultUrl(address.empty() ? kDefaultReportAddress : address);
   Chromium1->CreateBrowser(CEFWindowParent1, L"", nullptr, nullptr);
 }

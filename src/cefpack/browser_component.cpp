@@ -91,7 +91,11 @@ bool TChromium::RequestBrowser(TWinControl* parent, const std::wstring& windowNa
   const bool accepted = Cef().cef_browser_host_create_browser(&info, client_->NewClient(), url.get(), &settings,
                                                               extraInfo, context) != 0;
   // A rejected request stays marked as under way: later requests are refused.
-  if (!accepted) tracker.RequestDropped();
+  // The area stays empty; the debugger output says why.
+  if (!accepted) {
+    tracker.RequestDropped();
+    cefpack::ReportCaughtError(L"TChromium.CreateBrowser", L"the runtime refused the browser");
+  }
   return accepted;
 }
 

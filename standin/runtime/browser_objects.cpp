@@ -332,11 +332,16 @@ cef_string_userfree_t CEF_CALLBACK LineSwitchValue(cef_command_line_t* self, con
   std::wstring value = LineOf(self).Value(TextOf(name));
   return value.empty() ? nullptr : NewUserFree(value);
 }
+// Every switch the embedder appends is traced as it comes, so that a test
+// sees each call, also one the line itself makes no difference for.
 void CEF_CALLBACK LineAppendSwitch(cef_command_line_t* self, const cef_string_t* name) {
+  Trace("append_switch", "usable=" + std::string(Usable(self) ? "1" : "0") + " name=" + Utf8(TextOf(name)));
   if (Usable(self)) LineOf(self).Append(TextOf(name));
 }
 void CEF_CALLBACK LineAppendSwitchWithValue(cef_command_line_t* self, const cef_string_t* name,
                                             const cef_string_t* value) {
+  Trace("append_switch", "usable=" + std::string(Usable(self) ? "1" : "0") + " name=" + Utf8(TextOf(name)) +
+                             " value=" + Utf8(TextOf(value)));
   if (Usable(self)) LineOf(self).Append(TextOf(name), TextOf(value));
 }
 int CEF_CALLBACK LineHasArguments(cef_command_line_t* self) { return LineOf(self).Arguments().empty() ? 0 : 1; }

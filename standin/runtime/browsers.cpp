@@ -1,5 +1,6 @@
 #include "runtime/browsers.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 #include "logic/helper_args.h"
 #include "runtime/browser_objects.h"
 #include "runtime/cef_strings.h"
+#include "runtime/failure_switches.h"
 #include "runtime/module_path.h"
 #include "runtime/trace.h"
 #include "runtime/ui_thread.h"
@@ -24,6 +26,8 @@ constexpr wchar_t kWindowClass[] = L"StandinBrowserWindow";
 constexpr auto kNewForegroundTab = static_cast<cef_window_open_disposition_t>(3);
 
 std::string IdText(int id) { return "id=" + std::to_string(id); }
+
+std::atomic<bool> g_loginPromptDisabled{false};
 
 // Runs work on a thread of its own, as the runtime asks some questions from
 // its IO thread, and waits for it (serving messages sent to this thread).
@@ -65,14 +69,15 @@ class Browser : public PageHost {
 
   bool AllowCredentialsPrompt(bool isProxy, const std::wstring& host, int port,
                               const std::wstring& realm, const std::wstring& scheme) override {
-    // No answer from the embedder: the runtime's own prompt. A non-zero answer
-    // promises credentials later, which this runtime cannot take: declined too.
+    // No handler, or 0 from it: the runtime's own prompt, unless the browser
+    // process's switches turned it off. A non-zero answer promises credentials
+    // later, which this runtime cannot take: declined.
     bool prompt = false;
     int ret = -1;
     RunOnIoThread([&] {
       auto handler = RequestHandler();
       auto fn = MemberOf(handler.get(), &cef_request_handler_t::get_auth_credentials);
-      prompt = fn == nullptr;
+      prompt = fn == nullptr && !g_loginPromptDisabled;
       if (!fn) return;
       std::wstring origin = L"http://" + host + L":" + std::to_wstring(port) + L"/";
       cef_string_t originText = CefView(origin), hostText = CefView(host), realmText = CefView(realm),
@@ -80,6 +85,7 @@ class Browser : public PageHost {
       ret = fn(handler.get(), NewBrowserObject(id_), &originText, isProxy ? 1 : 0, &hostText, port,
                realm.empty() ? nullptr : &realmText, scheme.empty() ? nullptr : &schemeText,
                NewAuthCallbackObject(std::make_shared<CallbackAnswer>()));
+      prompt = ret == 0 && !g_loginPromptDisabled;
     });
     Trace("auth", IdText(id_) + " is_proxy=" + (isProxy ? "1" : "0") + " host=" + Utf8(host) +
                       " port=" + std::to_string(port) + " ret=" + std::to_string(ret) +
@@ -231,8 +237,8 @@ void DropClosedBrowsers() {
 void WindowDestroyed(int id) {
   Browser* browser = Find(id);
   if (!browser) return;
-  Trace("before_close", IdText(id));
-  {
+  Trace("before_close", IdText(id) + (failures::WithholdBeforeClose() ? " withheld=1" : ""));
+  if (!failures::WithholdBeforeClose()) {
     auto handler = browser->LifeSpanHandler();
     if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_before_close))
       fn(handler.get(), NewBrowserObject(id));
@@ -370,6 +376,8 @@ void DestroyAll() {
   for (HWND window : windows) DestroyWindow(window);
   g_closed.clear();
 }
+
+void SetLoginPromptDisabled(bool disabled) { g_loginPromptDisabled = disabled; }
 
 int Count() {
   std::lock_guard lock(g_mutex);

@@ -26,6 +26,9 @@ void Create(const Request& request, Held<cef_client_t> client);
 // UI thread, at shutdown: destroys every browser left (on_before_close each).
 void DestroyAll();
 int Count();  // any thread
+// The browser process's switches, once the embedder has added its own:
+// "disable-chrome-login-prompt" turns the runtime's own credentials prompt off.
+void SetLoginPromptDisabled(bool disabled);
 
 // What the runtime's browser objects do, by browser id. Any thread unless said.
 bool IsAlive(int id);

@@ -14,8 +14,10 @@
 #include "runtime/browser_objects.h"
 #include "runtime/browsers.h"
 #include "runtime/cef_strings.h"
+#include "runtime/failure_switches.h"
 #include "runtime/helper_process.h"
 #include "runtime/ref_counting.h"
+#include "runtime/thread_stack.h"
 #include "runtime/trace.h"
 #include "runtime/ui_thread.h"
 
@@ -49,6 +51,7 @@ void ProcessCommandLine(cef_app_t* app, const std::wstring& processType, bool br
     fn(app, browserProcess ? nullptr : &type, NewCommandLineObject(state));
   }
   state->usable = false;  // usable only during the call
+  if (browserProcess) browsers::SetLoginPromptDisabled(state->line.Has(L"disable-chrome-login-prompt"));
   Trace("command_line", "type=" + Utf8(processType) + " switches=" + Utf8(state->line.SwitchList()));
 }
 
@@ -97,8 +100,9 @@ int CEF_EXPORT cef_execute_process(const cef_main_args_t* args, cef_app_t* appli
   std::vector<std::wstring> argv = ProcessArgv();
   HelperArgs helper = ParseHelperArgs(argv);
   if (!helper.isHelper) {
-    Trace("execute_process", "type= ret=-1 argv=" + JoinArgs(argv));
-    return -1;
+    const int ret = failures::BrowserProcessExecuteResult().value_or(-1);
+    Trace("execute_process", "type= ret=" + std::to_string(ret) + " argv=" + JoinArgs(argv));
+    return ret;
   }
   ProcessCommandLine(app.get(), helper.type, false);
   return RunHelper(helper, argv);
@@ -106,6 +110,8 @@ int CEF_EXPORT cef_execute_process(const cef_main_args_t* args, cef_app_t* appli
 
 int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t* settings,
                               cef_app_t* application, void*) {
+  // The runtime's start needs a deep stack on the calling thread.
+  Trace("initialize_stack", "reserve=" + std::to_string(CurrentStackReserve()));
   std::string argv = " argv=" + JoinArgs(ProcessArgv());
   if (!args || !settings) {  // refused before the application is taken
     Trace("initialize", "ok=0" + argv);
@@ -178,6 +184,10 @@ int CEF_EXPORT cef_browser_host_create_browser(const cef_window_info_t* windowIn
   }
   auto heldClient = std::make_shared<Held<cef_client_t>>(client, "cef_client_t");
   ReleaseArgument(request_context);  // only the global context exists here
+  if (failures::RefuseCreateBrowser()) {  // the client goes with heldClient
+    Trace("create_browser", "ret=0 refused=switch url=" + Utf8(TextOf(url)));
+    return 0;
+  }
   browsers::Request request;
   request.parent = windowInfo->parent_window;
   const cef_rect_t& b = windowInfo->bounds;

@@ -25,7 +25,13 @@ RefCount* CountOf(cef_base_ref_counted_t* self) {
   return *reinterpret_cast<RefCount**>(reinterpret_cast<char*>(self) + self->size);
 }
 
-void CEF_CALLBACK AddRef(cef_base_ref_counted_t* self) { ++CountOf(self)->refs; }
+// A reference taken on a released object is recorded (the real object is
+// gone); it is counted all the same, so that its release balances it.
+void CEF_CALLBACK AddRef(cef_base_ref_counted_t* self) {
+  RefCount* count = CountOf(self);
+  CheckAlive(count, "add_ref");
+  ++count->refs;
+}
 
 int CEF_CALLBACK Release(cef_base_ref_counted_t* self) {
   RefCount* count = CountOf(self);
@@ -45,6 +51,11 @@ int CEF_CALLBACK HasAtLeastOneRef(cef_base_ref_counted_t* self) {
 }
 
 }  // namespace
+
+void CheckAlive(const RefCount* count, const char* member) {
+  if (count->refs.load() <= 0)
+    Trace("use_after_release", std::string("object=") + count->type + " member=" + member);
+}
 
 RefCount* NewRefCount(const char* type) {
   auto* count = new RefCount;

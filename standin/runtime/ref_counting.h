@@ -48,10 +48,15 @@ RuntimeObject<T, Data>* NewRuntimeObject(const char* type, Data data) {
   return object;
 }
 
-// What the object of self knows.
+// Traces use_after_release when the object of count has no reference left.
+void CheckAlive(const RefCount* count, const char* member);
+
+// What the object of self knows (every member but the base's reads it).
 template <class Data, class T>
-Data& DataOf(T* self) {
-  return reinterpret_cast<RuntimeObject<T, Data>*>(self)->data;
+Data& DataOf(T* self, const char* member = "") {
+  auto* object = reinterpret_cast<RuntimeObject<T, Data>*>(self);
+  CheckAlive(object->count, member);
+  return object->data;
 }
 
 // Writes the ref_leak / ref_underflow / program_ref_held lines and the

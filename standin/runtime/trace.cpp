@@ -3,6 +3,7 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
+#include <cwctype>
 #include <mutex>
 
 #include "logic/helper_args.h"
@@ -65,18 +66,34 @@ static long long MsSinceProcessStart() {
   return static_cast<long long>(ToTicks(now) - ToTicks(created)) / 10000;
 }
 
+// Every process of a run appends to the same file. Under Wine an append is a
+// seek to the end and a write, not one step, so two processes writing at once
+// can overwrite each other's line: a mutex named for the file keeps the
+// writers of all processes one at a time.
+static HANDLE TraceMutex(const std::wstring& path) {
+  unsigned hash = 2166136261u;
+  for (wchar_t c : path) hash = (hash ^ static_cast<unsigned>(std::towlower(c))) * 16777619u;
+  return CreateMutexW(nullptr, FALSE, (L"Local\\standin-trace-" + std::to_wstring(hash)).c_str());
+}
+
 void Trace(std::string_view event, const std::string& details) {
   static const std::wstring path = EnvString(L"STANDIN_CEF_TRACE");
   if (path.empty()) return;
+  static const HANDLE mutex = TraceMutex(path);
   std::string line = FormatTraceLine(MsSinceProcessStart(), GetCurrentProcessId(),
                                      GetCurrentThreadId(), GetCurrentThreadId() == FirstThreadId(),
                                      event, details);
+  // An abandoned mutex (a writer killed) is ours all the same; a writer stuck
+  // for seconds does not stop the trace.
+  const bool locked = mutex && WaitForSingleObject(mutex, 5000) != WAIT_TIMEOUT;
   HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
+  if (file != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(file);
+  }
+  if (locked) ReleaseMutex(mutex);
 }
 
 }  // namespace standin

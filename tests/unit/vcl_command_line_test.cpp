@@ -83,9 +83,36 @@ TEST(CommandLineArgumentsTest, ManyLeadingSwitchesBeforeTheAddress) {
   line += L" http://h/relatorio http://other/";
   const CommandLineArguments args(line);
   ASSERT_EQ(args.Count(), switches + 2);
-  int i = 1;
-  while (i <= args.Count() && args.Get(i).starts_with(L"--")) ++i;
+  const int i = StartAddressIndex(args.Count(), [&](int index) { return args.Get(index); });
   EXPECT_EQ(i, switches + 1);
   EXPECT_EQ(args.Get(i), L"http://h/relatorio");
   EXPECT_EQ(args.Get(switches), L"--switch-" + std::to_wstring(switches - 1));
 }
+
+// Which argument the window opens: runtime switches before the address are skipped.
+struct AddressCase {
+  const char* name;
+  const wchar_t* line;
+  const wchar_t* address;  // what the window opens ("" : the default address)
+};
+
+class StartAddressTest : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(StartAddressTest, SkipsTheSwitchesBeforeTheAddress) {
+  const CommandLineArguments args(GetParam().line);
+  const int index = StartAddressIndex(args.Count(), [&](int i) { return args.Get(i); });
+  EXPECT_EQ(args.Get(index), GetParam().address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartAddressTest,
+    testing::Values(AddressCase{"NoArgument", L"prog", L""},
+                    AddressCase{"AddressOnly", L"prog http://h/", L"http://h/"},
+                    AddressCase{"SwitchesFirst", L"prog --disable-gpu --lang=pt-BR http://h/ x", L"http://h/"},
+                    AddressCase{"OnlySwitches", L"prog --disable-gpu --kiosk", L""},
+                    AddressCase{"SwitchAfterTheAddress", L"prog http://h/ --disable-gpu", L"http://h/"},
+                    AddressCase{"SingleDashIsAnAddress", L"prog -x http://h/", L"-x"},
+                    AddressCase{"BareDoubleDashIsASwitch", L"prog -- http://h/", L"http://h/"},
+                    AddressCase{"QuotedSwitchIsASwitch", L"prog \"--a b\" http://h/", L"http://h/"},
+                    AddressCase{"BlanksOnly", L"prog --x \"   \"", L"   "}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -226,7 +226,7 @@ TEST(StandinTextView, HelperStartsReturnTheirExitCode) {
     Trace trace;
     std::vector<std::pair<std::wstring, std::wstring>> env{trace.Env()};
     if (!c.exitEnv.empty()) env.push_back({L"STANDIN_CEF_HELPER_EXIT", c.exitEnv});
-    auto process = Launch(HostProgram(), {c.args, L"", env});
+    auto process = Launch(HostProgram(), {.args = c.args, .env = env, .expectShutdown = false});  // a helper
     ASSERT_TRUE(process);
     EXPECT_EQ(process->WaitExit(), c.code);
     auto lines = trace.Events("execute_process");
@@ -241,8 +241,8 @@ TEST(StandinTextView, CredentialsRequestDeclinedOrPrompted) {
   server.Route("/secret", {401, "text/html", "<title>Acesso negado</title>Sem acesso.",
                            {"WWW-Authenticate: Basic realm=\"Relatorios\""}});
   {
-    SCOPED_TRACE("client declines: no prompt, the 401 page");
-    Host host(L"--decline-auth " + server.Url("/secret"));
+    SCOPED_TRACE("client declines, the runtime's prompt switched off: no prompt, the 401 page");
+    Host host(L"--decline-auth --disable-chrome-login-prompt " + server.Url("/secret"));
     ASSERT_TRUE(host.Shows(server.Url("/secret")));
     EXPECT_EQ(ItemText(host.view, kTitleId), L"Acesso negado");
     auto auth = host.trace.Events("auth");
@@ -253,9 +253,9 @@ TEST(StandinTextView, CredentialsRequestDeclinedOrPrompted) {
     EXPECT_EQ(FindTopLevel(host.process->pid(), L"#32770"), nullptr);
     EXPECT_EQ(host.Close(), 0);
   }
-  {
-    SCOPED_TRACE("no answer from the client: the runtime's prompt, cancelled");
-    Host host(server.Url("/secret"));
+  for (const wchar_t* args : {L"", L"--decline-auth "}) {
+    SCOPED_TRACE(Utf8(args) + "(no answer, or declined with the prompt on): the runtime's prompt, cancelled");
+    Host host(args + server.Url("/secret"));
     HWND prompt = WaitForTopLevel(host.process->pid(), L"#32770");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(WindowText(prompt), L"Autentica\u00e7\u00e3o necess\u00e1ria");
@@ -367,7 +367,9 @@ TEST(StandinTextView, ThreadsAndLifecycleInTheTrace) {
 
 TEST(StandinTextView, FailingInitializeStartsNothing) {
   Trace trace;
-  auto process = Launch(HostProgram(), {L"about:blank", L"", {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}}});
+  auto process = Launch(HostProgram(), {.args = L"about:blank",
+                                        .env = {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}},
+                                        .expectShutdown = false});
   ASSERT_TRUE(process);
   EXPECT_EQ(process->WaitExit(), 2);
   auto init = trace.Events("initialize");
@@ -521,7 +523,7 @@ TEST(StandinInterface, DoCloseDecidesWhetherTheTopLevelWindowIsAskedToClose) {
 }
 
 TEST(StandinInterface, ShutdownDestroysABrowserLeftOpenAndReleasesTasksThatNeverRan) {
-  Host host(L"--leave-browser --task-at-close about:blank");
+  Host host(L"--leave-browser --task-at-close about:blank", {}, false);  // a browser left on purpose
   ASSERT_TRUE(host.Shows(L"about:blank"));
   EXPECT_EQ(host.Close(), 0);
   auto lines = host.trace.Lines();
@@ -570,7 +572,7 @@ TEST(StandinInterface, SwitchesAsTheRuntimeSeesThem) {
 }
 
 TEST(StandinInterface, MembersASimpleEmbedderNeverCallsAreRecorded) {
-  Host host(L"--call-unexpected about:blank");
+  Host host(L"--call-unexpected about:blank", {}, false);  // the misuse this test looks for
   ASSERT_TRUE(host.Shows(L"about:blank"));
   EXPECT_EQ(host.Close(), 0);
   std::vector<std::string> calls;

@@ -123,6 +123,13 @@ void ExpectErrorBox(const BoxedStart& start, const std::wstring& text) {
   EXPECT_EQ(start.exitCode, 1);
 }
 
+// A start that a check refuses never reaches the runtime's shutdown.
+LaunchOptions RefusedStart(const EnvVars& env = {}) {
+  LaunchOptions options = StartWith(L"", env);
+  options.expectShutdown = false;
+  return options;
+}
+
 TEST(StartupChecks, EachFailureShowsItsMessageAndEndsWithCode1) {
   for (const FailedStart& c : kFailedStarts) {
     SCOPED_TRACE(c.name);
@@ -130,7 +137,7 @@ TEST(StartupChecks, EachFailureShowsItsMessageAndEndsWithCode1) {
     c.damage(runtime.path());
     if (HasFatalFailure()) return;
     Trace trace;
-    ExpectErrorBox(StartExpectingBox(runtime.Program(), StartWith(L"", {trace.Env()})), c.text());
+    ExpectErrorBox(StartExpectingBox(runtime.Program(), RefusedStart({trace.Env()})), c.text());
     EXPECT_TRUE(trace.Events("execute_process").empty()) << "the runtime was handed the process";
     EXPECT_TRUE(trace.Events("initialize").empty());
     EXPECT_TRUE(trace.Events("shutdown").empty());
@@ -144,7 +151,7 @@ TEST(StartupChecks, ALockedLibraryGetsTheLoadError) {
   HANDLE lock = CreateFileW(runtime.File(L"libcef.dll").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-  const BoxedStart start = StartExpectingBox(runtime.Program(), StartWith(L""));
+  const BoxedStart start = StartExpectingBox(runtime.Program(), RefusedStart());
   CloseHandle(lock);
   ExpectErrorBox(start, Lines({L"Error loading libcef.dll", L"", L"Error code : 0x00000020",
                                SystemMessage(ERROR_SHARING_VIOLATION)}));
@@ -154,13 +161,13 @@ TEST(StartupChecks, NoRuntimeFilesAtAllListsEveryFile) {
   ScratchDir dir;
   const std::wstring program = dir.File(L"Mirel_Relatorios.exe");
   ASSERT_TRUE(CopyFileW(Program().c_str(), program.c_str(), FALSE));
-  ExpectErrorBox(StartExpectingBox(program, StartWith(L"")), MissingText(AllRuntimeFiles()));
+  ExpectErrorBox(StartExpectingBox(program, RefusedStart()), MissingText(AllRuntimeFiles()));
 }
 
 TEST(StartupChecks, WindowsOlderThan10IsRefused) {
   WineVersionOverride win7(L"win7");
   Trace trace;
-  ExpectErrorBox(StartExpectingBox(Program(), StartWith(L"", {trace.Env()})),
+  ExpectErrorBox(StartExpectingBox(Program(), RefusedStart({trace.Env()})),
                  Lines({L"Unsupported Windows version !", L"", L"Chromium requires Windows 10 or later."}));
   EXPECT_TRUE(trace.Events("initialize").empty());
 }

@@ -43,7 +43,9 @@ TEST(StartupRoles, HelperHandsItselfToTheRuntimeWithoutChecksOrWindows) {
   ScratchRuntime runtime;
   RemoveTree(runtime.File(L"locales"));
   Trace trace;
-  auto helper = Launch(runtime.Program(), StartWith(L"--TyPe=whatever", {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"7"}}));
+  LaunchOptions options = StartWith(L"--TyPe=whatever", {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"7"}});
+  options.expectShutdown = false;  // a helper
+  auto helper = Launch(runtime.Program(), options);
   ASSERT_TRUE(helper);
   WatchedEnd end = WatchUntilExit(*helper);
   EXPECT_EQ(end.exitCode, 7);
@@ -67,9 +69,11 @@ TEST(StartupRoles, LongLivedHelperHasNoWindow) {
   HANDLE browserClosed = CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
   ASSERT_TRUE(browserClosed);
   Trace trace;
-  auto helper = Launch(Program(), StartWith(L"--TYPE=renderer --standin-parent=" +
-                                                  std::to_wstring(GetCurrentProcessId()) + L" --standin-browser=9",
-                                              {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"3"}}));
+  LaunchOptions options = StartWith(
+      L"--TYPE=renderer --standin-parent=" + std::to_wstring(GetCurrentProcessId()) + L" --standin-browser=9",
+      {trace.Env(), {L"STANDIN_CEF_HELPER_EXIT", L"3"}});
+  options.expectShutdown = false;  // a helper
+  auto helper = Launch(Program(), options);
   ASSERT_TRUE(helper);
   ASSERT_TRUE(trace.WaitFor("helper_begin"));
   EXPECT_TRUE(helper->Running());
@@ -82,7 +86,9 @@ TEST(StartupRoles, LongLivedHelperHasNoWindow) {
 // The runtime could not start: no message, no window, exit code 1.
 TEST(StartupRoles, FailedRuntimeInitialisationEndsSilently) {
   Trace trace;
-  auto app = Launch(Program(), StartWith(L"", {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}}));
+  LaunchOptions options = StartWith(L"", {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}});
+  options.expectShutdown = false;
+  auto app = Launch(Program(), options);
   ASSERT_TRUE(app);
   WatchedEnd end = WatchUntilExit(*app);
   EXPECT_EQ(end.exitCode, 1);
@@ -137,6 +143,20 @@ TEST(StartupRoles, RuntimeGetsTheUserSwitchesAndTheFiveAddedOnes) {
   ASSERT_TRUE(form);
   CloseAsUser(form);
   EXPECT_EQ(app->WaitExit(), 0);
+  // Each call the program made, not the line the runtime made of them: the
+  // five, once each, while the line could be changed, without a value; and
+  // none in any other process (the renderer).
+  std::vector<std::string> appended;
+  for (const std::string& line : trace.Events("append_switch")) {
+    EXPECT_EQ(TraceField(line, "pid"), std::to_string(app->pid())) << line;
+    EXPECT_EQ(TraceField(line, "usable"), "1") << line;
+    EXPECT_EQ(TraceField(line, "value"), "") << line;
+    appended.push_back(TraceField(line, "name"));
+  }
+  std::sort(appended.begin(), appended.end());
+  std::vector<std::string> expected = kAddedSwitches;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(appended, expected);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ void ExpectErrorBox(const Process& app, const std::wstring& text) {
 TEST(WindowErrors, HandlerExceptionIsShownAndTheLoopGoesOn) {
   LaunchOptions options;
   options.args = L"show";
+  options.expectShutdown = false;  // the probe has no runtime
   auto app = Launch(ProbeProgram(), options);
   ASSERT_TRUE(app);
   // OnShow failed: the box comes, and the window is on screen afterwards.
@@ -79,6 +80,7 @@ TEST(WindowErrors, MainWindowThatCannotBeMadeIsAFailedStart) {
   BoxedStart start = StartExpectingBox(runtime.Program(), StartWith(L"about:blank", {trace.Env()}));
   ASSERT_TRUE(start.box) << "no error box";
   EXPECT_EQ(start.box->title, L"Mirel_relatorios");
+  EXPECT_EQ(start.box->text, L"Form description, line 2: unterminated text");
   EXPECT_TRUE(start.box->hasErrorIcon);
   EXPECT_EQ(start.exitCode, 1);
   EXPECT_TRUE(trace.Events("create_browser").empty());

@@ -155,7 +155,8 @@ TEST(WindowLayout, DpiChangeWithAndWithoutTheSuggestedRectangle) {
   } cases[] = {{"suggested rectangle", MAKELPARAM(40, 30)}, {"no rectangle", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto app = Launch(JoinPath(BuildDir(), L"tests\\wine\\window_probe\\window_probe.exe"));
+    auto app = Launch(JoinPath(BuildDir(), L"tests\\wine\\window_probe\\window_probe.exe"),
+                      {.expectShutdown = false});  // the probe has no runtime
     ASSERT_TRUE(app);
     HWND form = WaitForTopLevel(app->pid(), L"TProbeForm");
     ASSERT_TRUE(form);

@@ -22,6 +22,7 @@ TEST(WindowLifecycle, SecondShowCreatesNoSecondBrowser) {
   ASSERT_TRUE(browser);
 
   ShowWindow(w.form, SW_HIDE);
+  EXPECT_FALSE(IsWindowVisible(w.form));
   ShowWindow(w.form, SW_SHOW);  // handled by the program's thread before it returns
   DWORD_PTR ignored;
   SendMessageTimeoutW(w.form, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
@@ -31,6 +32,33 @@ TEST(WindowLifecycle, SecondShowCreatesNoSecondBrowser) {
   EXPECT_EQ(GetWindow(w.area, GW_CHILD), browser);
   CloseAsUser(w.form);
   EXPECT_EQ(w.app->WaitExit(), 0);
+}
+
+// The show handler really runs at every show, not only the first: the window
+// layer's probe fails in its show handler, so each show brings its own box.
+TEST(WindowLifecycle, EveryShowRunsTheShowHandler) {
+  auto probe = Launch(JoinPath(BuildDir(), L"tests\\wine\\window_probe\\window_probe.exe"),
+                      {.args = L"show", .expectShutdown = false});  // the probe has no runtime
+  ASSERT_TRUE(probe);
+  auto box = WaitForMessageBox(probe->pid());
+  ASSERT_TRUE(box) << "no box at the first show";
+  EXPECT_EQ(box->text, L"Falha ao mostrar");
+  PressOk(box->hwnd);
+  HWND form = WaitForTopLevel(probe->pid(), L"TProbeForm");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box->hwnd) && IsWindowVisible(form); }));
+  // Asynchronous: the handler's box holds the program's thread.
+  ShowWindowAsync(form, SW_HIDE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(form); }));
+  EXPECT_EQ(FindTopLevel(probe->pid(), L"#32770"), nullptr) << "hiding runs no show handler";
+  ShowWindowAsync(form, SW_SHOW);
+  auto second = WaitForMessageBox(probe->pid());
+  ASSERT_TRUE(second) << "no box at the second show";
+  EXPECT_EQ(second->text, L"Falha ao mostrar");
+  PressOk(second->hwnd);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(form) != FALSE; }));
+  PostMessageW(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(probe->WaitExit(), 0);
 }
 
 // Started from a shortcut set to run minimised: the window opens minimised,
@@ -67,8 +95,9 @@ TEST_P(WindowLogOff, EndsTheProcessWithoutRuntimeShutdown) {
                            "Chromium (installed by scripts/setup.sh) is missing: no Chromium engine"))
     return;
   Trace trace;
-  MainWindow w = StartMainWindow(
-      {.args = L"about:blank", .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}});
+  MainWindow w = StartMainWindow({.args = L"about:blank",
+                                  .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}},
+                                  .expectShutdown = false});  // the session's end stops at once
   ASSERT_TRUE(w.form);
   ASSERT_TRUE(trace.WaitFor("after_created"));
   HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");

@@ -50,3 +50,9 @@ const std::wstring& CommandLineArguments::Get(int index) const {
   static const std::wstring none;
   return index >= 0 && index < static_cast<int>(args_.size()) ? args_[index] : none;
 }
+
+int StartAddressIndex(int count, const std::function<std::wstring(int index)>& argument) {
+  int i = 1;
+  while (i <= count && argument(i).starts_with(L"--")) ++i;
+  return i;
+}

@@ -5,6 +5,7 @@
 // argument are skipped. Cutting stops at the first empty argument.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,9 @@ class CommandLineArguments {
  private:
   std::vector<std::wstring> args_;
 };
+
+// Which argument holds the address the window opens: runtime switches put
+// before it ("--disable-gpu http://host/") are for the runtime and are skipped.
+// The index of the first of arguments 1..count that does not start with "--";
+// count + 1 (an empty argument) when there is none.
+int StartAddressIndex(int count, const std::function<std::wstring(int index)>& argument);

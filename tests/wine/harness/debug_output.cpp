@@ -1,6 +1,8 @@
 // Running the program under a debugger of our own to read its debugger output.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "harness/startup_helpers.h"
 
 namespace harness {
@@ -36,7 +38,8 @@ std::string ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info
 
 }  // namespace
 
-DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& args, const EnvVars& env) {
+DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& args, const EnvVars& env,
+                             const DebugHooks& hooks) {
   DebuggedRun run;
   std::wstring commandLine = L"\"" + program + L"\" " + args;
   const std::wstring folder = program.substr(0, program.find_last_of(L"\\/"));
@@ -52,6 +55,8 @@ DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& ar
     }
   }
   CloseHandle(info.hThread);
+  std::thread during;
+  if (hooks.during) during = std::thread(hooks.during, info.dwProcessId);
   const DWORD start = GetTickCount(), limit = Scaled(20000);
   for (bool running = true; running && GetTickCount() - start < limit;) {
     DEBUG_EVENT event{};
@@ -63,8 +68,10 @@ DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& ar
       continue;
     }
     DWORD status = DBG_CONTINUE;
-    if (event.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT)
+    if (event.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT) {
       run.debugOutput.push_back(ReadDebugString(info.hProcess, event.u.DebugString));
+      if (hooks.onOutput) hooks.onOutput(run.debugOutput.back());
+    }
     else if (event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT && event.u.Exception.dwFirstChance &&
              event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
       status = DBG_EXCEPTION_NOT_HANDLED;  // the program's own handlers see it first
@@ -83,6 +90,7 @@ DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& ar
   } else {
     TerminateProcess(info.hProcess, 99);
   }
+  if (during.joinable()) during.join();
   CloseHandle(info.hProcess);
   return run;
 }

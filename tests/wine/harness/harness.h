@@ -63,18 +63,32 @@ struct LaunchOptions {
   std::wstring cwd;   // empty: the program's folder
   std::vector<std::pair<std::wstring, std::wstring>> env;  // added to / replacing ours
   int showCmd = -1;   // STARTUPINFO wShowWindow when >= 0
-  // Every run gets the stand-in's trace (a private one when env has none);
-  // once the process has ended, a reference balance in it must be zero.
-  // Only a test of that very balance turns this off.
+  // Every run gets the stand-in's trace (a private one when env has none),
+  // and its end is checked against it (see CheckRun). Only a test of the
+  // stand-in's own reports of misuse turns this off.
   bool refBalanceChecked = true;
+  // A run of the browser process ends after a close with the runtime shut
+  // down. False for a run that must end without cef_shutdown: a failed start,
+  // a helper, the end of the session.
+  bool expectShutdown = true;
 };
+
+// How a run ended, for the checks of its trace.
+enum class RunEnd {
+  kShutdown,    // ended after a close: cef_shutdown with nothing left over
+  kNoShutdown,  // ended without ever reaching cef_shutdown
+  kKilled,      // ended from outside: only misuse is looked for
+};
+// What is wrong in the trace lines of process pid (and of the renderers it
+// started) for a run that ended as end says; empty when nothing is.
+std::vector<std::string> RunProblems(const std::vector<std::string>& lines, DWORD pid, RunEnd end);
 
 class Process {
  public:
   Process(HANDLE process, DWORD pid, std::wstring tracePath = L"", bool ownsTrace = false,
-          bool checkBalance = false)
+          bool checked = false, bool expectShutdown = true)
       : handle_(process), pid_(pid), tracePath_(std::move(tracePath)), ownsTrace_(ownsTrace),
-        checkBalance_(checkBalance) {}
+        checked_(checked), expectShutdown_(expectShutdown) {}
   ~Process();  // ends the process (and waits) if it still runs
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -86,14 +100,15 @@ class Process {
   void Kill();
 
  private:
-  // Fails the test when the process's refs_balance line reports a problem.
-  void CheckRefBalance();
+  // Fails the test when the process's trace shows a problem for how it ended.
+  void CheckRun(RunEnd end);
 
   HANDLE handle_;
   DWORD pid_;
   std::wstring tracePath_;
   bool ownsTrace_;
-  bool checkBalance_;
+  bool checked_;
+  bool expectShutdown_;
 };
 
 // Starts program with options; fails the current test (and returns null) if it can't.
@@ -135,8 +150,12 @@ struct MessageBoxInfo {
   LONG exStyle = 0;
   HWND owner = nullptr;
   std::vector<std::wstring> buttons;  // texts of the Button children
-  bool hasErrorIcon = false;           // a Static with SS_ICON showing IDI_ERROR's icon
+  bool hasErrorIcon = false;           // a Static with SS_ICON showing the system's IDI_ERROR icon
 };
+// Which system icon (IDI_ERROR, IDI_WARNING, IDI_INFORMATION, IDI_QUESTION) an
+// icon control of any process shows on screen, once painted; null if none
+// within timeoutMs.
+LPCWSTR ShownSystemIcon(HWND iconControl, DWORD timeoutMs = 5000);
 // The first message box (#32770) of pid within timeoutMs.
 std::optional<MessageBoxInfo> WaitForMessageBox(DWORD pid, DWORD timeoutMs = 15000);
 void PressOk(HWND box);
@@ -152,7 +171,7 @@ class Trace {
   ~Trace();
   std::pair<std::wstring, std::wstring> Env() const { return {L"STANDIN_CEF_TRACE", path_}; }
   std::vector<std::string> Lines() const;
-  // Lines whose event (the word after "main=N ") is event.
+  // Lines whose event is event.
   std::vector<std::string> Events(const std::string& event) const;
   // Waits until at least count lines of event exist (timeout scaled).
   bool WaitFor(const std::string& event, size_t count = 1, DWORD timeoutMs = 15000) const;
@@ -162,6 +181,8 @@ class Trace {
   std::wstring path_;
   bool owned_ = true;
 };
+// The event of a trace line: the word after "main=N " ("" if none).
+std::string TraceEvent(const std::string& line);
 // The value of key=value in a trace line ("" if absent). A value runs to the
 // next " <word>=" or the end of the line.
 std::string TraceField(const std::string& line, const std::string& key);

@@ -51,33 +51,17 @@ std::wstring PrivateTracePath() {
 
 Process::~Process() {
   if (Running()) Kill();
-  else CheckRefBalance();
+  else CheckRun(expectShutdown_ ? RunEnd::kShutdown : RunEnd::kNoShutdown);
   CloseHandle(handle_);
   if (ownsTrace_) DeleteFileW(tracePath_.c_str());
 }
 
-// The stand-in writes, at cef_shutdown, one line per reference problem and a
-// refs_balance summary; every run of a program must end with nothing to report.
-void Process::CheckRefBalance() {
-  if (!checkBalance_ || tracePath_.empty()) return;
-  checkBalance_ = false;  // once per process
-  const std::string pid = std::to_string(pid_);
-  std::vector<std::string> problems;
-  std::string balance;
-  Trace trace(tracePath_);
-  for (const std::string& line : trace.Lines()) {
-    if (TraceField(line, "pid") != pid) continue;
-    for (const char* event : {"ref_leak", "ref_underflow", "program_ref_held"})
-      if (line.find(std::string(" ") + event + " ") != std::string::npos) problems.push_back(line);
-    if (line.find(" refs_balance ") != std::string::npos) balance = line;
-  }
-  if (balance.empty()) return;
-  if (TraceField(balance, "leaks") == "0" && TraceField(balance, "underflows") == "0" &&
-      TraceField(balance, "held") == "0")
-    return;
+void Process::CheckRun(RunEnd end) {
+  if (!checked_ || tracePath_.empty()) return;
+  checked_ = false;  // once per process
   std::string detail;
-  for (const std::string& line : problems) detail += "\n  " + line;
-  ADD_FAILURE() << "references out of balance in process " << pid << ": " << balance << detail;
+  for (const std::string& problem : RunProblems(Trace(tracePath_).Lines(), pid_, end)) detail += "\n  " + problem;
+  if (!detail.empty()) ADD_FAILURE() << "the run of process " << pid_ << " is not clean:" << detail;
 }
 
 bool Process::Running() const { return WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
@@ -86,14 +70,14 @@ int Process::WaitExit(DWORD timeoutMs) {
   if (WaitForSingleObject(handle_, Scaled(timeoutMs)) != WAIT_OBJECT_0) return -1;
   DWORD code = 0;
   GetExitCodeProcess(handle_, &code);
-  CheckRefBalance();
+  CheckRun(expectShutdown_ ? RunEnd::kShutdown : RunEnd::kNoShutdown);
   return static_cast<int>(code);
 }
 
 void Process::Kill() {
-  checkBalance_ = false;  // a killed process writes no balance
   TerminateProcess(handle_, 99);
   WaitForSingleObject(handle_, Scaled(10000));
+  CheckRun(RunEnd::kKilled);  // a killed process writes no balance
 }
 
 std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions& options) {
@@ -132,7 +116,7 @@ std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions
   }
   CloseHandle(info.hThread);
   return std::make_unique<Process>(info.hProcess, info.dwProcessId, tracePath, ownsTrace,
-                                   options.refBalanceChecked);
+                                   options.refBalanceChecked, options.expectShutdown);
 }
 
 bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD stepMs) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,15 @@ struct DebuggedRun {
   bool showedBox = false;
   int exitCode = -1;
 };
-DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& args, const EnvVars& env);
+// What a test does while the program runs under the debugger: during runs on
+// a thread of its own once the process exists (joined before the run's end);
+// onOutput sees each debugger-output line while the program waits for it.
+struct DebugHooks {
+  std::function<void(DWORD pid)> during;
+  std::function<void(const std::string& line)> onOutput;
+};
+DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& args, const EnvVars& env,
+                             const DebugHooks& hooks = {});
 
 // True under Wine, whose message boxes do not honour MB_TOPMOST.
 bool RunningOnWine();

@@ -41,17 +41,19 @@ std::vector<std::string> Trace::Lines() const {
   return lines;
 }
 
+std::string TraceEvent(const std::string& line) {
+  size_t at = line.find(" main=");
+  if (at == std::string::npos) return "";
+  size_t start = line.find(' ', at + 1);
+  if (start == std::string::npos) return "";
+  size_t end = line.find(' ', start + 1);
+  return line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
+}
+
 std::vector<std::string> Trace::Events(const std::string& event) const {
   std::vector<std::string> matching;
-  for (const std::string& line : Lines()) {
-    size_t at = line.find(" main=");
-    if (at == std::string::npos) continue;
-    size_t start = line.find(' ', at + 1);
-    if (start == std::string::npos) continue;
-    size_t end = line.find(' ', start + 1);
-    if (line.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1) == event)
-      matching.push_back(line);
-  }
+  for (const std::string& line : Lines())
+    if (TraceEvent(line) == event) matching.push_back(line);
   return matching;
 }
 

@@ -17,13 +17,6 @@ BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-bool ShowsErrorIcon(HWND staticIcon) {
-  HICON shown = reinterpret_cast<HICON>(SendMessageW(staticIcon, STM_GETICON, 0, 0));
-  // Another process's icon handle can't be compared with ours; an icon that is
-  // there at all, in a box whose style asks for the error icon, is what we check.
-  return shown != nullptr;
-}
-
 }  // namespace
 
 std::vector<HWND> TopLevelWindows(DWORD pid) {
@@ -109,7 +102,7 @@ std::optional<MessageBoxInfo> WaitForMessageBox(DWORD pid, DWORD timeoutMs) {
     std::wstring cls = ClassName(child);
     if (cls == L"Button") info.buttons.push_back(WindowText(child));
     if (cls == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-      info.hasErrorIcon = info.hasErrorIcon || ShowsErrorIcon(child);
+      info.hasErrorIcon = info.hasErrorIcon || ShownSystemIcon(child) == IDI_ERROR;
   }
   return info;
 }

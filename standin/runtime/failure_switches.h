@@ -1,0 +1,20 @@
+// Failures of the runtime that a test asks for, each by an environment
+// variable read once (documented in standin/README.md): what a faulty or
+// unusual runtime could do to the program.
+#pragma once
+
+#include <optional>
+
+namespace standin::failures {
+
+// STANDIN_CEF_REFUSE_CREATE=1: cef_browser_host_create_browser answers 0
+// (after taking the client and context, which it releases).
+bool RefuseCreateBrowser();
+// STANDIN_CEF_NO_BEFORE_CLOSE=1: a closing browser goes without telling the
+// embedder (no on_before_close).
+bool WithholdBeforeClose();
+// STANDIN_CEF_EXECUTE_RESULT=N (N >= 0): cef_execute_process answers N in
+// the browser process too, as for a process the runtime has finished.
+std::optional<int> BrowserProcessExecuteResult();
+
+}  // namespace standin::failures
