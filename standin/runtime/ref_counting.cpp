@@ -25,7 +25,10 @@ RefCount* CountOf(cef_base_ref_counted_t* self) {
   return *reinterpret_cast<RefCount**>(reinterpret_cast<char*>(self) + self->size);
 }
 
-void CEF_CALLBACK AddRef(cef_base_ref_counted_t* self) { ++CountOf(self)->refs; }
+void CEF_CALLBACK AddRef(cef_base_ref_counted_t* self) {
+  RefCount* count = CountOf(self);
+  if (count->refs.fetch_add(1) <= 0) TraceUseAfterRelease(count, "add_ref");
+}
 
 int CEF_CALLBACK Release(cef_base_ref_counted_t* self) {
   RefCount* count = CountOf(self);
@@ -45,6 +48,11 @@ int CEF_CALLBACK HasAtLeastOneRef(cef_base_ref_counted_t* self) {
 }
 
 }  // namespace
+
+// The real runtime would have freed the object: a use is a use of freed memory.
+void TraceUseAfterRelease(const RefCount* count, const char* member) {
+  Trace("use_after_release", std::string("object=") + count->type + " member=" + member);
+}
 
 RefCount* NewRefCount(const char* type) {
   auto* count = new RefCount;

@@ -35,6 +35,8 @@ struct RuntimeObject {
 };
 
 RefCount* NewRefCount(const char* type);       // booked for the balance
+// An object whose count reached zero is used again (its structure is a tombstone here).
+void TraceUseAfterRelease(const RefCount* count, const char* member);
 void FillBase(cef_base_ref_counted_t* base, size_t size);
 // Whether every member after the base was filled (traced when not).
 void CheckFilled(const void* object, size_t size, const char* type);
@@ -48,10 +50,12 @@ RuntimeObject<T, Data>* NewRuntimeObject(const char* type, Data data) {
   return object;
 }
 
-// What the object of self knows.
+// What the object of self knows; a call on a released object is recorded.
 template <class Data, class T>
 Data& DataOf(T* self) {
-  return reinterpret_cast<RuntimeObject<T, Data>*>(self)->data;
+  auto* object = reinterpret_cast<RuntimeObject<T, Data>*>(self);
+  if (object->count->refs.load() <= 0) TraceUseAfterRelease(object->count, "method");
+  return object->data;
 }
 
 // Writes the ref_leak / ref_underflow / program_ref_held lines and the

@@ -186,7 +186,9 @@ TEST(CommandsPrint, ClosingWhileTheNoPrinterBoxShowsEndsPromptly) {
 }
 
 // A page opens a pop-up, which goes a page further in its own window: the
-// commands still act on the main window's page only. "Voltar" on the main
+// pop-up is a browser of its own (the runtime's top-level window, reported to
+// the program), and the commands still act on the main window's browser only,
+// while the pop-up is open and after the user closed it. "Voltar" on the main
 // window's first page leaves the pop-up (which could go back) where it is.
 TEST(CommandsPopup, CommandsActOnTheMainWindowNeverOnThePopup) {
   App app;
@@ -194,8 +196,12 @@ TEST(CommandsPopup, CommandsActOnTheMainWindowNeverOnThePopup) {
   app.Click(app.main.Link(0));
   ASSERT_TRUE(app.main.Shows(app.server.Url("/dois")));
   app.Click(app.main.Link(0));
-  HWND popup = WaitForTopLevel(app.w.app->pid(), L"StandinPopup");
-  ASSERT_TRUE(popup);
+  ASSERT_TRUE(app.trace.WaitFor("after_created", 2));
+  const std::string popupLine = app.trace.Events("after_created")[1];
+  EXPECT_EQ(TraceField(popupLine, "popup"), "1");
+  HWND popup = reinterpret_cast<HWND>(std::stoull(TraceField(popupLine, "hwnd"), nullptr, 16));
+  ASSERT_TRUE(IsWindow(popup));
+  EXPECT_EQ(GetParent(popup), nullptr);
   View popupView;
   ASSERT_TRUE(WaitUntil([&] { return (popupView.hwnd = FindDescendant(popup, L"StandinTextView")) != nullptr; }));
   ASSERT_TRUE(popupView.Shows(app.server.Url("/janela")));
@@ -222,7 +228,17 @@ TEST(CommandsPopup, CommandsActOnTheMainWindowNeverOnThePopup) {
   EXPECT_EQ(GetWindow(print.dialog, GW_OWNER), app.w.form) << "not the pop-up's";
   Dismiss(print);
   ASSERT_TRUE(app.trace.WaitFor("print_dialog"));
-  EXPECT_EQ(app.trace.Events("after_created").size(), 1u) << "the pop-up is no browser of the program";
+
+  // The user closes the pop-up: the main browser stays as it was, and its commands still reach it.
+  CloseAsUser(popup);
+  ASSERT_TRUE(app.trace.WaitFor("before_close"));
+  EXPECT_EQ(TraceField(app.trace.Events("before_close")[0], "id"), TraceField(popupLine, "id"));
+  EXPECT_TRUE(app.w.app->Running());
+  app.Click(app.main.Link(0));
+  ASSERT_TRUE(app.main.Shows(app.server.Url("/dois")));
+  app.Click(app.w.voltar);
+  ASSERT_TRUE(app.main.Shows(app.server.Url("/")));
+  EXPECT_EQ(TraceField(app.trace.Events("go_back").back(), "id"), app.BrowserId());
   EXPECT_EQ(app.Close(), 0);
 }
 

@@ -270,17 +270,20 @@ TEST(StandinTextView, PopupOpensInRuntimeWindowOrIsBlocked) {
     ClickCentre(host.Link(1));
     ASSERT_TRUE(host.trace.WaitFor("popup"));
     EXPECT_EQ(TraceField(host.trace.Events("popup")[0], "url"), Utf8(server.Url("/pop")));
+    // Allowed, the pop-up is a browser of its own in a top-level window of the
+    // runtime's, reported to the opener's client.
     if (blocked) {
-      EXPECT_EQ(FindTopLevel(host.process->pid(), L"StandinPopup"), nullptr);
+      EXPECT_EQ(host.trace.Events("after_created").size(), 1u);
     } else {
-      HWND popup = WaitForTopLevel(host.process->pid(), L"StandinPopup");
-      ASSERT_NE(popup, nullptr);
+      ASSERT_TRUE(host.trace.WaitFor("after_created", 2));
+      EXPECT_EQ(TraceField(host.trace.Events("after_created")[1], "popup"), "1");
+      HWND popup = reinterpret_cast<HWND>(
+          std::stoull(TraceField(host.trace.Events("after_created")[1], "hwnd"), nullptr, 16));
       EXPECT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela nova"; }));
       EXPECT_EQ(GetParent(popup), nullptr);
     }
-    // The embedder's browser still shows its own page, and is the only one.
+    // The embedder's browser still shows its own page.
     EXPECT_EQ(WindowText(host.view), server.Url("/"));
-    EXPECT_EQ(host.trace.Events("after_created").size(), 1u);
     EXPECT_EQ(host.Close(), 0);
   }
 }

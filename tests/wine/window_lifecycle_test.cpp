@@ -57,11 +57,12 @@ TEST(WindowLifecycle, MinimisedStart) {
 }
 
 // The program never objects to the end of the session, and when it really
-// ends, stops at once: the runtime is not shut down. With either page engine of
-// the stand-in runtime (Chromium's once kept the end waiting).
+// ends, ends as a close does, before the message returns: the browser closed,
+// the runtime shut down. With either page engine of the stand-in runtime
+// (Chromium's once kept the end waiting).
 class WindowLogOff : public ::testing::TestWithParam<const wchar_t*> {};
 
-TEST_P(WindowLogOff, EndsTheProcessWithoutRuntimeShutdown) {
+TEST_P(WindowLogOff, EndsTheProcessAsACloseDoes) {
   const std::wstring engine = GetParam();
   if (engine == L"chromium" && !ChromiumInstalled()) GTEST_SKIP() << "Chromium is not installed";
   Trace trace;
@@ -75,9 +76,11 @@ TEST_P(WindowLogOff, EndsTheProcessWithoutRuntimeShutdown) {
   ASSERT_TRUE(SendMessageTimeoutW(hidden, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
   EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
   EXPECT_TRUE(w.app->Running()) << "asking alone ends nothing";
-  SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer);
+  SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 30000, &answer);
   EXPECT_EQ(w.app->WaitExit(), 0);
-  EXPECT_TRUE(trace.Events("shutdown").empty());
+  ASSERT_EQ(trace.Events("shutdown").size(), 1u);
+  EXPECT_EQ(TraceField(trace.Events("shutdown")[0], "browsers_left"), "0");
+  EXPECT_EQ(trace.Events("before_close").size(), 1u);
   DWORD pid = w.app->pid();
   EXPECT_TRUE(WaitUntil([&] { return ChromiumProcessesOf(pid) == 0; }, 20000)) << "Chromium outlived the program";
 }

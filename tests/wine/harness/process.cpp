@@ -62,15 +62,19 @@ void Process::CheckRefBalance() {
   if (!checkBalance_ || tracePath_.empty()) return;
   checkBalance_ = false;  // once per process
   const std::string pid = std::to_string(pid_);
-  std::vector<std::string> problems;
+  std::vector<std::string> problems, misuses;
   std::string balance;
   Trace trace(tracePath_);
   for (const std::string& line : trace.Lines()) {
     if (TraceField(line, "pid") != pid) continue;
+    // What the real runtime would punish with a crash or a hang.
+    for (const char* event : {"misuse", "use_after_release"})
+      if (line.find(std::string(" ") + event + " ") != std::string::npos) misuses.push_back(line);
     for (const char* event : {"ref_leak", "ref_underflow", "program_ref_held"})
       if (line.find(std::string(" ") + event + " ") != std::string::npos) problems.push_back(line);
     if (line.find(" refs_balance ") != std::string::npos) balance = line;
   }
+  for (const std::string& line : misuses) ADD_FAILURE() << "runtime misused in process " << pid << ": " << line;
   if (balance.empty()) return;
   if (TraceField(balance, "leaks") == "0" && TraceField(balance, "underflows") == "0" &&
       TraceField(balance, "held") == "0")
