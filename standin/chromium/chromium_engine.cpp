@@ -167,7 +167,7 @@ void ChromiumEngine::OnEvent(const std::string& method, const Json& params,
   }
   if (method != "Fetch.requestPaused" && method != "Fetch.authRequired" &&
       method != "Inspector.targetCrashed" && method != "Page.frameNavigated" &&
-      method != "Page.loadEventFired")
+      method != "Page.loadEventFired" && method != "Runtime.bindingCalled")
     return;
   PostToUi([this, method, params, sessionId] {
     ChromiumPage* page = nullptr;

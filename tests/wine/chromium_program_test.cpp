@@ -84,8 +84,12 @@ TEST_F(ProgramWithChromium, ALinkClickedThenVoltarBringsTheFirstPageBackAndClosi
 TEST_F(ProgramWithChromium, APopUpGetsItsOwnWindowAndVoltarStillActsOnTheMainPage) {
   ASSERT_TRUE(MakeForeground(w.form));
   ClickAt(view, 100, 330);
-  HWND popup = WaitForTopLevel(w.app->pid(), L"StandinChromiumPopup", 20000);
-  ASSERT_NE(popup, nullptr);
+  // A browser of its own, in the runtime's top-level window, reported to the program.
+  ASSERT_TRUE(trace.WaitFor("after_created", 2, 20000));
+  const std::string created = trace.Events("after_created")[1];
+  EXPECT_EQ(TraceField(created, "popup"), "1");
+  HWND popup = reinterpret_cast<HWND>(std::stoull(TraceField(created, "hwnd"), nullptr, 16));
+  ASSERT_TRUE(IsWindow(popup));
   ASSERT_TRUE(trace.WaitFor("popup"));
   EXPECT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela nova"; }, 20000))
       << "the pop-up's caption is its page's title";

@@ -58,7 +58,9 @@ TEST(SecondStart, OpensASecondWindowAndLeavesNoFolder) {
   for (const Instance* i : {&first, &second}) {
     EXPECT_TRUE(InTemp(i->root)) << Utf8(i->root);
     EXPECT_TRUE(FolderExists(i->root)) << Utf8(i->root);
-    EXPECT_EQ(TraceField(i->trace.Events("settings")[0], "cache_path"), "") << "the profile stays in memory";
+    auto settings = i->trace.Events("settings");
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(TraceField(settings[0], "cache_path"), "") << "the profile stays in memory";
   }
   EXPECT_NE(first.root, second.root);
   EXPECT_TRUE(first.trace.Events("relaunch").empty());

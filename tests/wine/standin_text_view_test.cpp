@@ -478,10 +478,15 @@ TEST(StandinInterface, DoCloseDecidesWhetherTheTopLevelWindowIsAskedToClose) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Host host(c.option + L"about:blank");
+    // Destroying the window inside do_close is the misuse the runtime records
+    // (the run's own check would fail on it).
+    const bool misuse = c.option == L"--do-close=destroy ";
+    Host host(c.option + L"about:blank", {}, !misuse);
     ASSERT_TRUE(host.Shows(L"about:blank"));
     EXPECT_EQ(host.Close(), 0);
     auto lines = host.trace.Lines();
+    EXPECT_EQ(host.trace.Events("misuse").size(), misuse ? 1u : 0u);
+    if (misuse) EXPECT_EQ(TraceField(host.trace.Events("misuse")[0], "what"), "close_inside_do_close");
     auto doClose = host.trace.Events("do_close");
     ASSERT_EQ(doClose.size(), 1u);
     EXPECT_EQ(TraceField(doClose[0], "ret"), c.ret);

@@ -223,6 +223,10 @@ void CallUnexpected(cef_browser_t* browser) {
 }
 
 void CEF_CALLBACK OnAfterCreated(cef_life_span_handler_t*, cef_browser_t* browser) {
+  if (browser->is_popup(browser)) {  // a page's pop-up: the runtime's window, not ours to keep
+    Unref(browser);
+    return;
+  }
   if (g_options.callUnexpected) CallUnexpected(browser);
   if (g_options.leak) Ref(browser);
   if (g_options.underflow) Unref(browser);
@@ -247,6 +251,10 @@ int CEF_CALLBACK DoClose(cef_life_span_handler_t*, cef_browser_t* browser) {
 }
 
 void CEF_CALLBACK OnBeforeClose(cef_life_span_handler_t*, cef_browser_t* browser) {
+  if (browser->is_popup(browser)) {
+    Unref(browser);
+    return;
+  }
   cef_browser_t* kept;
   {
     std::lock_guard lock(g_browserLock);
@@ -312,6 +320,9 @@ void CreateBrowser() {
   GetClientRect(g_window, &r);
   info.bounds = {0, 0, r.right, r.bottom};
   info.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
+  // A browser left to the runtime's shutdown is destroyed while this thread
+  // serves nothing: its window must not notify ours, or both wait for ever.
+  if (g_options.leaveBrowser) info.ex_style = WS_EX_NOPARENTNOTIFY;
   cef_browser_settings_t settings{};
   settings.size = sizeof settings;
   cef_string_t url = View(g_options.url.c_str());
