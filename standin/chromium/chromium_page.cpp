@@ -71,6 +71,7 @@ bool ChromiumPage::Open(HWND parent, const RECT& bounds, DWORD style) {
   // and refuse the page's window.close() even with no history of its own: a
   // page not opened by script asks us instead, and the browser closes when
   // it has no history (a pop-up's close stays Chromium's own).
+  Send("Runtime.enable");  // the binding's calls are reported only with it
   Send("Runtime.addBinding", {{"name", "standinWindowClose"}});
   Send("Page.addScriptToEvaluateOnNewDocument",
        {{"source",
