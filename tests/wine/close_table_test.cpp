@@ -82,13 +82,25 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
     else ClickAt(w.area, 150, index == 0 ? 50 : 170);
   };
 
-  size_t browsers = 1;
   if (c.page == Page::kPopupOpen) {
-    clickLink(1);
+    // Chromium takes a click only once its page is ready for input, which no
+    // event of ours tells: the click is repeated until a pop-up came (each
+    // one that lands opens one).
+    for (int click = 0; click < 10 && trace.Events("after_created").size() < 2; ++click) {
+      clickLink(1);
+      trace.WaitFor("after_created", 2, chromium ? 3000 : 15000);
+    }
     ASSERT_TRUE(trace.WaitFor("after_created", 2, 30000));
     EXPECT_EQ(TraceField(trace.Events("after_created")[1], "popup"), "1");
-    browsers = 2;
   }
+  if (c.trigger == Trigger::kPageClose && chromium) {
+    // As above: the page's own close, once its page takes the click.
+    for (int click = 0; click < 10 && trace.Events("page_close").empty(); ++click) {
+      clickLink(0);
+      trace.WaitFor("page_close", 1, 3000);
+    }
+  }
+  const size_t browsers = trace.Events("after_created").size();
 
   switch (c.trigger) {
     case Trigger::kCloseBox:
@@ -98,7 +110,7 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
       PostMessageW(w.form, WM_CLOSE, 0, 0);
       break;
     case Trigger::kPageClose:
-      clickLink(0);
+      if (!chromium) clickLink(0);
       break;
     case Trigger::kLogOff: {
       HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");
@@ -130,6 +142,7 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
   }
   EXPECT_TRUE(shutdownSeen) << "the runtime was not shut down";
   EXPECT_EQ(created.size(), browsers);
+  EXPECT_GE(created.size(), c.page == Page::kPopupOpen ? 2u : 1u);
   EXPECT_EQ(closedBeforeShutdown, created) << "a browser was not closed before the shutdown";
   if (c.trigger == Trigger::kPageClose) EXPECT_FALSE(trace.Events("page_close").empty());
 }
