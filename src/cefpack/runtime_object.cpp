@@ -116,7 +116,15 @@ bool TCefApplication::InitializeRuntime() {
   // Without a folder of our own the runtime would take the shared default one
   // and its process lock: a second start, or any other program on the
   // runtime, would be refused. A private folder per process, removed at the end.
-  if (RootCache.empty() && Cache.empty()) privateRoot_ = cefpack::MakePrivateRoot();
+  if (RootCache.empty() && Cache.empty()) {
+    privateRoot_ = cefpack::MakePrivateRoot();
+    if (privateRoot_.empty()) {  // never the shared default instead
+      wchar_t temp[MAX_PATH + 1] = L"";
+      GetTempPathW(MAX_PATH + 1, temp);
+      Fail(cefpack::NoRuntimeFolderMessage(temp));
+      return false;
+    }
+  }
   settings.root_cache_path = CefStringView(RootCache.empty() ? privateRoot_ : RootCache);
   settings.persist_session_cookies = PersistSessionCookies;
   settings.persist_user_preferences = PersistUserPreferences;
