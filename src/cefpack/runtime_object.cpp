@@ -140,8 +140,10 @@ bool TCefApplication::InitializeRuntime() {
     // The runtime's reason, where it has the function (24: another process holds the root folder).
     using GetExitCode = int (*)();
     auto getExitCode = reinterpret_cast<GetExitCode>(GetProcAddress(library_, "cef_get_exit_code"));
+    const int code = getExitCode ? getExitCode() : 0;
     cefpack::ReportCaughtError(L"TCefApplication.InitializeLibrary",
-                               L"cef_initialize failed, exit code " + std::to_wstring(getExitCode ? getExitCode() : -1));
+                               code ? L"cef_initialize failed, exit code " + std::to_wstring(code)
+                                    : std::wstring(L"cef_initialize failed"));
     cefpack::RemoveFolderTree(std::exchange(privateRoot_, std::wstring()));
     return false;
   }
