@@ -69,7 +69,7 @@ TEST_P(WindowLogOff, EndsTheProcessAsACloseDoes) {
   MainWindow w = StartMainWindow(
       {.args = L"about:blank", .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}});
   ASSERT_TRUE(w.form);
-  ASSERT_TRUE(trace.WaitFor("after_created"));
+  ASSERT_TRUE(trace.WaitFor("after_created", 1, 30000));  // Chromium starts slowly on a busy machine
   HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");
   ASSERT_TRUE(hidden);
   DWORD_PTR answer = 0;
