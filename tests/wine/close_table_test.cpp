@@ -77,7 +77,8 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
   if (!chromium) ASSERT_TRUE(WaitUntil([&] { return (view = FindDescendant(w.area, L"StandinTextView")) != nullptr; }));
   // A link of the page: the text view's Static, or its block in Chromium's page.
   auto clickLink = [&](int index) {
-    EXPECT_TRUE(MakeForeground(w.form));
+    // The pop-up, new in front, may take a moment to give the front back.
+    EXPECT_TRUE(WaitUntil([&] { return MakeForeground(w.form); }, 15000));
     if (view) ClickCentre(GetDlgItem(view, kFirstLinkId + index));
     else ClickAt(w.area, 150, index == 0 ? 50 : 170);
   };
@@ -91,7 +92,11 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
       trace.WaitFor("after_created", 2, chromium ? 3000 : 15000);
     }
     ASSERT_TRUE(trace.WaitFor("after_created", 2, 30000));
-    EXPECT_EQ(TraceField(trace.Events("after_created")[1], "popup"), "1");
+    const std::string popup = trace.Events("after_created")[1];
+    EXPECT_EQ(TraceField(popup, "popup"), "1");
+    // Out of the way of the main window, where it would take the next click.
+    HWND popupWindow = reinterpret_cast<HWND>(std::stoull(TraceField(popup, "hwnd"), nullptr, 16));
+    SetWindowPos(popupWindow, nullptr, 1400, 900, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (c.trigger == Trigger::kPageClose && chromium) {
     // As above: the page's own close, once its page takes the click.
