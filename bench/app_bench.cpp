@@ -6,6 +6,10 @@
 //   app_bench.exe [--runs N]
 //   app_bench.exe [--runs N] --app other.exe --app-class CLASS --app-helper-args ARGS
 //   app_bench.exe [--runs N] --start-only
+//   app_bench.exe [--runs N] --pages URL
+// With --pages (the address of a folder served over HTTP holding unload.html,
+// a page with unload handlers, and popup.html, whose first link opens a
+// pop-up), the close is also measured with each of those open.
 // The second form measures another program in place of ours (to see how far
 // two equal programs differ, for instance); it does not wait for a browser.
 // The third measures only our program's start to its window, without the
@@ -44,7 +48,20 @@ struct Subject {
   std::wstring windowClass;
   const wchar_t* browserArea;  // wait for a child here before measuring memory (or null)
   Samples samples;
+  bool openPopup = false;  // click the page's first link (a pop-up) before the close
 };
+
+// The text view's first link is clicked (as its Static reports a click) and
+// the pop-up's browser window appears as a second top-level window.
+bool OpenPopup(const bench::Child& child, HWND mainWindow) {
+  HWND view = bench::WaitForDescendant(mainWindow, L"StandinTextView", 10000);
+  const double deadline = bench::NowMs() + 10000;
+  HWND link = nullptr;
+  while (view && !(link = GetDlgItem(view, 1000)) && bench::NowMs() < deadline) Sleep(5);
+  if (!link) return false;
+  SendMessageW(view, WM_COMMAND, MAKEWPARAM(1000, STN_CLICKED), reinterpret_cast<LPARAM>(link));
+  return bench::WaitForWindow(child, L"StandinBrowserWindow", 10000) != nullptr;
+}
 
 std::wstring FolderOf(const std::wstring& path) {
   return path.substr(0, path.find_last_of(L"\\/"));
@@ -74,6 +91,11 @@ bool RunWindowed(Subject& s) {
     return false;
   }
   if (s.browserArea) WaitForBrowser(hwnd, s.browserArea);
+  if (s.openPopup && !OpenPopup(child, hwnd)) {
+    std::fwprintf(stderr, L"%ls: no pop-up opened\n", s.exe.c_str());
+    bench::Close(&child);
+    return false;
+  }
   // Close an idle program: its start-up painting done, its queue empty.
   WaitForInputIdle(child.process, 5000);
   const size_t peak = bench::PeakWorkingSet(child);
@@ -142,6 +164,28 @@ void PrintRow(const wchar_t* what, const std::vector<double>& program,
                ratio, target, ratio <= target ? L"ok" : L"OVER");
 }
 
+// The close with a page with unload handlers, and with a pop-up open, beside
+// the bare program's close of the same rounds (the plain close is above).
+int PrintPageCloses(const Subject& app, Subject bare, const std::wstring& pages, int runs) {
+  Subject unload = app, popup = app;
+  unload.windowArgs = pages + L"unload.html";
+  popup.windowArgs = pages + L"popup.html";
+  popup.openPopup = true;
+  for (Subject* s : {&unload, &popup}) {
+    s->samples = Samples{};
+    bare.samples = Samples{};
+    if (!RunWindowed(*s) || !RunWindowed(bare)) return 2;  // warm-up
+    s->samples = bare.samples = Samples{};
+    for (int i = 0; i < runs; ++i) {
+      if (!(i % 2 ? RunWindowed(bare) && RunWindowed(*s) : RunWindowed(*s) && RunWindowed(bare))) return 2;
+    }
+    PrintRow(s == &unload ? L"close, page with unload handlers" : L"close, pop-up open", s->samples.close,
+             bare.samples.close, L"ms", 1.20);
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -151,6 +195,7 @@ int wmain(int argc, wchar_t** argv) {
               L"TForm1", L"TCEFWindowParent", {}};
   Subject bare{here + L"\\bare_window.exe", L"", L"--exit", L"BareWindow", nullptr, {}};
   bool startOnly = false;
+  std::wstring pages;
   for (int i = 1; i < argc; ++i) {
     const wchar_t* value = i + 1 < argc ? argv[i + 1] : L"";
     if (!std::wcscmp(argv[i], L"--start-only")) startOnly = true;
@@ -158,6 +203,7 @@ int wmain(int argc, wchar_t** argv) {
     else if (!std::wcscmp(argv[i], L"--app")) app.exe = value, app.browserArea = nullptr, ++i;
     else if (!std::wcscmp(argv[i], L"--app-class")) app.windowClass = value, ++i;
     else if (!std::wcscmp(argv[i], L"--app-helper-args")) app.helperArgs = value, ++i;
+    else if (!std::wcscmp(argv[i], L"--pages")) pages = value, ++i;
   }
   for (const auto* s : {&app, &bare}) {
     if (!bench::FileExists(s->exe)) {
@@ -186,5 +232,6 @@ int wmain(int argc, wchar_t** argv) {
   PrintRow(L"close request to process end", app.samples.close, bare.samples.close, L"ms", 1.20);
   PrintRow(L"peak working set", app.samples.memory, bare.samples.memory, L"MB", 1.50);
   std::fflush(stdout);
+  if (!pages.empty()) return PrintPageCloses(app, bare, pages, runs);
   return 0;
 }

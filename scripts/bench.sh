@@ -41,7 +41,25 @@ wine_prefix_ready
 
 bench_dir=build/x86_64/bench
 status=0
-/usr/lib/wine/wine64 "$bench_dir/app_bench.exe" "$@" | tee "$logs/app_bench.log" || status=1
+# Pages for the close figures with a page with unload handlers and with a
+# pop-up open, served on 127.0.0.1 for the run.
+pages=$(mktemp -d)
+cat >"$pages/unload.html" <<'HTML'
+<html><head><title>Relatorio</title><script>
+addEventListener('beforeunload', function () {});
+addEventListener('unload', function () { navigator.sendBeacon('/saiu'); });
+</script></head><body>Relatorio</body></html>
+HTML
+cat >"$pages/popup.html" <<'HTML'
+<html><head><title>Relatorio</title></head><body><a href="unload.html" target="_blank">Janela</a></body></html>
+HTML
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$pages" >/dev/null 2>&1 &
+server_pid=$!
+/usr/lib/wine/wine64 "$bench_dir/app_bench.exe" --pages "http://127.0.0.1:$port/" "$@" | tee "$logs/app_bench.log" ||
+  status=1
+kill "$server_pid" 2>/dev/null || true
+rm -rf "$pages"
 # Benchmarks of the stand-in runtime's Chromium engine, when they are built.
 for program in "$bench_dir"/chromium_*.exe; do
   [ -f "$program" ] || continue

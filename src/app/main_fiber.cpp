@@ -20,7 +20,8 @@ void CALLBACK FiberMain(void* parameter) {
 }  // namespace
 
 int RunOnFiberStack(int (*work)(void*), void* context, size_t stackBytes) {
-  FiberJob job{work, context, 0, ConvertThreadToFiber(nullptr)};
+  // Both fibers keep their own floating-point state, as the runtime's own fiber code asks.
+  FiberJob job{work, context, 0, ConvertThreadToFiberEx(nullptr, FIBER_FLAG_FLOAT_SWITCH)};
   if (!job.threadFiber) return work(context);
   // Reserve stackBytes, commit only what the system commits by default.
   void* fiber = CreateFiberEx(0, stackBytes, FIBER_FLAG_FLOAT_SWITCH, &FiberMain, &job);

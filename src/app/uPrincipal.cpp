@@ -32,3 +32,10 @@ void TForm1::FormShow(TObject*) {
 void TForm1::btn1Click(TObject*) { Chromium1->Print(); }
 
 void TForm1::btn2Click(TObject*) { Chromium1->GoBack(); }
+
+LRESULT TForm1::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+  // The window moves: the browser closes what it shows outside its window (an
+  // open drop-down list), as the runtime asks of windowed embedders.
+  if ((msg == WM_MOVE || msg == WM_MOVING) && Chromium1) Chromium1->NotifyMoveOrResizeStarted();
+  return TForm::WndProc(msg, wp, lp);
+}

@@ -20,6 +20,9 @@ class TForm1 : public TForm {
   void btn2Click(TObject* Sender);
 
   explicit TForm1(TComponent* AOwner);
+
+ protected:
+  LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 extern TForm1* Form1;

@@ -109,3 +109,13 @@ void TChromium::Print() {
   cefpack::CefRef<cef_browser_host_t> host = cefpack::CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
   if (host) host->print(host.get());
 }
+
+void TChromium::NotifyMoveOrResizeStarted() {
+  cefpack::RunGuarded(L"TChromium.NotifyMoveOrResizeStarted", [this] {
+    cefpack::CefRef<cef_browser_t> browser = client_->LiveBrowser();
+    if (!browser) return true;
+    auto host = cefpack::CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
+    if (host) host->notify_move_or_resize_started(host.get());
+    return true;
+  });
+}

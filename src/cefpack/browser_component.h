@@ -36,6 +36,7 @@ class TChromium : public TComponent {
   // Both do nothing without a live browser.
   void GoBack();  // one step back in the history, on the runtime's UI thread
   void Print();   // the runtime's print dialog for the page on show
+  void NotifyMoveOrResizeStarted();  // the window holding the browser moves
 
   bool SetProperty(const std::wstring& name, const FormValue& value) override;
 

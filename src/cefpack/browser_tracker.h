@@ -27,8 +27,9 @@ class BrowserTracker {
   void Created(CefRef<cef_browser_t> browser, bool fulfilsRequest);
   // The runtime is about to destroy the browser: its reference goes.
   void Closed(int id);
-  // Around the program's own destruction of a browser window (the browser
-  // goes with it): the close is complete only once that has returned.
+  // Around the program's own destruction of a browser window (a task on the
+  // runtime's UI thread, from its post until it ran or was dropped; the
+  // browser goes with the window): the close is complete only then.
   void WindowDestroyBegins();
   void WindowDestroyEnds();
 

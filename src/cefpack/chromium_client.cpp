@@ -73,10 +73,15 @@ void ChromiumClient::OnAfterCreated(cef_browser_t* browser) {
   if (area) PostMessageW(area, WM_CEF_UPDATE_SIZE, 0, 0);
 }
 
-// The runtime begins to close a browser. The main browser, when the program
-// closes it, goes with its window right here on the UI thread that owns the
-// window, and the main window is not asked to close again. Any other close
-// takes the runtime's default (it asks the browser's top-level window to close).
+// The runtime begins to close a browser. The runtime goes on using the
+// browser after this returns, so nothing here destroys its window; what must
+// happen is posted, and 1 tells the runtime it is taken care of (its close
+// state then resets, and a later close_browser starts a new close):
+// - the program closes the main browser: its window goes in a task on the UI
+//   thread, after this has returned (on_before_close follows from there);
+// - the page closes its own window (window.close()): the main window closes as
+//   by its close box, which closes this browser again, now asked.
+// A pop-up takes the runtime's default: its own top-level window gets WM_CLOSE.
 bool ChromiumClient::DoClose(cef_browser_t* browser) {
   CefRef<cef_browser_t> held = CefRef<cef_browser_t>::Adopt(browser);
   const int id = browser->get_identifier(browser);
@@ -85,15 +90,14 @@ bool ChromiumClient::DoClose(cef_browser_t* browser) {
     std::lock_guard<std::mutex> guard(lock_);
     closing_ = true;
   }
-  if (!BrowserTracker::Instance().AskedToClose(id)) return false;
   CefRef<cef_browser_host_t> host = CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser));
   HWND window = host ? host->get_window_handle(host.get()) : nullptr;
   if (!window) return false;
-  BrowserTracker& tracker = BrowserTracker::Instance();
-  tracker.WindowDestroyBegins();
-  DestroyWindow(window);
-  tracker.WindowDestroyEnds();
-  return true;
+  if (!BrowserTracker::Instance().AskedToClose(id)) {
+    HWND mainWindow = GetAncestor(window, GA_ROOT);
+    return mainWindow && PostMessageW(mainWindow, WM_CLOSE, 0, 0);
+  }
+  return PostDestroyBrowserWindow(window);
 }
 
 void ChromiumClient::OnBeforeClose(cef_browser_t* browser) {

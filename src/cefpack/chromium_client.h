@@ -42,6 +42,8 @@ class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
 
  private:
   bool IsMainBrowser(int id) const;
+  // Destroys window in a task on the runtime's UI thread; false when the runtime did not take it.
+  static bool PostDestroyBrowserWindow(HWND window);
 
   mutable std::mutex lock_;
   HWND area_ = nullptr;

@@ -2,6 +2,7 @@
 // life-span handler and a request handler, and the task of "Voltar". Each
 // holds the component's record, so a late call finds it alive; every callback
 // releases the objects it is handed and lets no error cross into the runtime.
+#include "cefpack/browser_tracker.h"
 #include "cefpack/cef_library.h"
 #include "cefpack/chromium_client.h"
 #include "cefpack/error_report.h"
@@ -118,7 +119,29 @@ void CEF_CALLBACK ExecuteGoBack(cef_task_t* self) {
   Guarded(L"TChromium.GoBack", [&] { StateOf<TaskState>(self).record->GoBackNow(); });
 }
 
+// ---- the end of a browser window -----------------------------------------------
+
+// Counted as being destroyed from the post until the task is gone, run or
+// dropped: the close is complete only then.
+struct DestroyWindowState {
+  HWND window;
+  explicit DestroyWindowState(HWND w) : window(w) { BrowserTracker::Instance().WindowDestroyBegins(); }
+  DestroyWindowState(const DestroyWindowState&) = delete;
+  DestroyWindowState& operator=(const DestroyWindowState&) = delete;
+  ~DestroyWindowState() { BrowserTracker::Instance().WindowDestroyEnds(); }
+};
+
+void CEF_CALLBACK ExecuteDestroyWindow(cef_task_t* self) {
+  Guarded(L"TChromium.CloseBrowser", [&] { DestroyWindow(StateOf<DestroyWindowState>(self).window); });
+}
+
 }  // namespace
+
+bool ChromiumClient::PostDestroyBrowserWindow(HWND window) {
+  cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<DestroyWindowState>(window),
+                                              [](cef_task_t* t) { t->execute = &ExecuteDestroyWindow; });
+  return Cef().cef_post_task(TID_UI, task) != 0;
+}
 
 cef_client_t* ChromiumClient::NewClient() {
   auto state = std::make_unique<ClientState>();

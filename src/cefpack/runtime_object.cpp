@@ -8,6 +8,7 @@
 #include "cefpack/logic/runtime_switches.h"
 #include "cefpack/logic/startup_messages.h"
 #include "cefpack/main_thread_signal.h"
+#include "cefpack/private_root.h"
 #include "cefpack/runtime_checks.h"
 #include "cefpack/startup_checks.h"
 
@@ -112,7 +113,19 @@ bool TCefApplication::InitializeRuntime() {
   settings.external_message_pump = ExternalMessagePump;
   settings.command_line_args_disabled = CommandLineArgsDisabled;
   settings.cache_path = CefStringView(Cache);
-  settings.root_cache_path = CefStringView(RootCache);
+  // Without a folder of our own the runtime would take the shared default one
+  // and its process lock: a second start, or any other program on the
+  // runtime, would be refused. A private folder per process, removed at the end.
+  if (RootCache.empty() && Cache.empty()) {
+    privateRoot_ = cefpack::MakePrivateRoot();
+    if (privateRoot_.empty()) {  // never the shared default instead
+      wchar_t temp[MAX_PATH + 1] = L"";
+      GetTempPathW(MAX_PATH + 1, temp);
+      Fail(cefpack::NoRuntimeFolderMessage(temp));
+      return false;
+    }
+  }
+  settings.root_cache_path = CefStringView(RootCache.empty() ? privateRoot_ : RootCache);
   settings.persist_session_cookies = PersistSessionCookies;
   settings.persist_user_preferences = PersistUserPreferences;
   settings.user_agent = CefStringView(UserAgent);
@@ -124,7 +137,14 @@ bool TCefApplication::InitializeRuntime() {
   cefpack::AddRef(app_);
   if (!Cef().cef_initialize(&mainArgs, &settings, app_, nullptr)) {
     // No message for the user here: the program simply ends.
-    cefpack::ReportCaughtError(L"TCefApplication.InitializeLibrary", L"cef_initialize failed");
+    // The runtime's reason, where it has the function (24: another process holds the root folder).
+    using GetExitCode = int (*)();
+    auto getExitCode = reinterpret_cast<GetExitCode>(GetProcAddress(library_, "cef_get_exit_code"));
+    const int code = getExitCode ? getExitCode() : 0;
+    cefpack::ReportCaughtError(L"TCefApplication.InitializeLibrary",
+                               code ? L"cef_initialize failed, exit code " + std::to_wstring(code)
+                                    : std::wstring(L"cef_initialize failed"));
+    cefpack::RemoveFolderTree(std::exchange(privateRoot_, std::wstring()));
     return false;
   }
   status_ = TCefApplicationStatus::asInitialized;

@@ -98,6 +98,7 @@ class TCefApplication {
   int exitCode_ = 0;
   HMODULE library_ = nullptr;
   cef_app_t* app_ = nullptr;  // our reference; the runtime takes its own
+  std::wstring privateRoot_;  // the runtime's root folder of this process, removed at the end
   std::unique_ptr<cefpack::MainThreadSignal> contextReadySignal_;
   std::vector<std::pair<const void*, std::function<void()>>> contextReadyWaiters_;
 };

@@ -4,6 +4,7 @@
 #include "cefpack/cef_objects.h"
 #include "cefpack/error_report.h"
 #include "cefpack/main_thread_signal.h"
+#include "cefpack/private_root.h"
 #include "cefpack/runtime_object.h"
 #include "vcl/Forms.h"
 
@@ -80,6 +81,8 @@ void TCefApplication::ShutDown() {
     cefpack::MarkCefShutDown();
     status_ = TCefApplicationStatus::asShutDown;
   }
+  // Whatever the runtime wrote there (its Local State) goes: the program keeps no data.
+  if (status_ != TCefApplicationStatus::asInitialized) cefpack::RemoveFolderTree(std::exchange(privateRoot_, std::wstring()));
   // The runtime's threads are gone: nothing can signal any more.
   contextReadySignal_.reset();
   if (MustFreeLibrary && library_) FreeLibrary(library_);

@@ -89,10 +89,10 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
       return TRUE;  // never object to the end of the user's session
     case WM_ENDSESSION:
       if (wp && Application) {
-        // The session really ends: stop here, from inside the message loop.
-        // The exit procedure and finalisation still run; the rest of the
-        // entry point does not.
+        // The session really ends: the process ends before this returns,
+        // from inside the message loop, as the program's own close ends it.
         Application->Terminate();
+        if (Application->OnEndSession) Application->OnEndSession();
         std::exit(0);
       }
       return 0;

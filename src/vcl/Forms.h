@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "vcl/Controls.h"
@@ -109,6 +110,11 @@ class TApplication : public TComponent {
 
   // Shows the exception in flight in an error box captioned with Title.
   void HandleException();
+
+  // The user's session ends: the process must end before this returns, as a
+  // close ends it (the program's end, then the exit procedure). Without it the
+  // process exits at once.
+  std::function<void()> OnEndSession;
 
  private:
   void CreateHandle();

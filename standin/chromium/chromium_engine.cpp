@@ -85,6 +85,14 @@ std::unique_ptr<PageView> ChromiumEngine::CreateView(HWND parent, const RECT& bo
   return page;
 }
 
+std::unique_ptr<PageView> ChromiumEngine::CreatePopupView(HWND parent, const RECT& bounds, DWORD style,
+                                                          const std::wstring& url, const std::string& target,
+                                                          PageHost* host) {
+  if (target.empty()) return CreateView(parent, bounds, style, url, host);
+  if (gone_ || shutDown_) return nullptr;
+  return OpenPage(target, parent, bounds, style, host);
+}
+
 std::unique_ptr<ChromiumPage> ChromiumEngine::OpenPage(const std::string& targetId, HWND parent,
                                                        const RECT& bounds, DWORD style,
                                                        PageHost* host) {
@@ -159,7 +167,7 @@ void ChromiumEngine::OnEvent(const std::string& method, const Json& params,
   }
   if (method != "Fetch.requestPaused" && method != "Fetch.authRequired" &&
       method != "Inspector.targetCrashed" && method != "Page.frameNavigated" &&
-      method != "Page.loadEventFired")
+      method != "Page.loadEventFired" && method != "Runtime.bindingCalled")
     return;
   PostToUi([this, method, params, sessionId] {
     ChromiumPage* page = nullptr;
@@ -184,6 +192,11 @@ void ChromiumEngine::OnBrowserEvent(const std::string& method, const Json& param
       page->OnTargetInfo(info.value("url", ""), info.value("title", ""));
   } else if (method == "Target.targetDestroyed") {
     std::string targetId = params.value("targetId", "");
+    // A browser's page that closed itself (window.close): the browser closes.
+    if (ChromiumPage* page = PageByTarget(targetId)) {
+      if (page->Host()) page->Host()->CloseRequested();
+      return;
+    }
     // A pop-up whose page closed itself (window.close) takes its window along.
     for (auto& popup : popups_)
       if (popup->Page() && popup->Page()->TargetId() == targetId) {
@@ -202,6 +215,7 @@ void ChromiumEngine::OnPopupCreated(const std::string& targetId, const std::stri
     client_->Send("Target.closeTarget", {{"targetId", targetId}});
     return;
   }
+  if (host && host->OpenPopupBrowser(Wide(url), targetId)) return;
   auto popup = std::make_unique<PopupWindow>(this, targetId, Wide(url));
   if (popup->IsOpen()) popups_.push_back(std::move(popup));
 }

@@ -35,6 +35,9 @@ class ChromiumEngine : public PageEngine {
 
   std::unique_ptr<PageView> CreateView(HWND parent, const RECT& bounds, DWORD style,
                                        const std::wstring& url, PageHost* host) override;
+  std::unique_ptr<PageView> CreatePopupView(HWND parent, const RECT& bounds, DWORD style,
+                                            const std::wstring& url, const std::string& target,
+                                            PageHost* host) override;
   void Shutdown() override;
 
   DevToolsClient& Client() { return *client_; }

@@ -67,6 +67,16 @@ bool ChromiumPage::Open(HWND parent, const RECT& bounds, DWORD style) {
   // whose first request is paused only once that request goes on, which
   // needs this (UI) thread.
   if (!engine_->Client().Call("Page.enable", Json::object(), sessionId_, 15000)) return false;
+  // The page started as about:blank here, so Chromium would count that entry
+  // and refuse the page's window.close() even with no history of its own: a
+  // page not opened by script asks us instead, and the browser closes when
+  // it has no history (a pop-up's close stays Chromium's own).
+  Send("Runtime.enable");  // the binding's calls are reported only with it
+  Send("Runtime.addBinding", {{"name", "standinWindowClose"}});
+  Send("Page.addScriptToEvaluateOnNewDocument",
+       {{"source",
+         "(function(){var own=window.close;window.close=function(){"
+         "if(window.opener){own.call(window);}else{standinWindowClose('');}};})();"}});
   // Every document request pauses for the embedder's say, and credential
   // requests come to us instead of a prompt.
   Send("Fetch.enable", {{"patterns", Json::array({{{"urlPattern", "*"},
@@ -222,6 +232,13 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params) {
       paintPending_ = true;
       engine_->OnFirstPageLoaded();
       engine_->RefreshTargetInfo(targetId_);
+    }
+  } else if (method == "Runtime.bindingCalled") {
+    if (params.value("name", "") == "standinWindowClose" && host_) {
+      auto history = History();
+      const bool noHistory = history && static_cast<int>((*history)["entries"].size()) -
+                                                FirstRealEntry((*history)["entries"]) <= 1;
+      if (noHistory) host_->CloseRequested();
     }
   } else if (method == "Inspector.targetCrashed") {
     ShowFailure(L"The page's renderer ended unexpectedly.");

@@ -34,6 +34,13 @@ class PageHost {
   // The page on show has been painted in its window for the first time: for
   // the trace, so that scripts wait for the page itself, not for a clock.
   virtual void PagePainted(const std::wstring& url) { (void)url; }
+  // After AllowPopup allowed it: a host that makes pop-ups browsers of their
+  // own (as the runtime does) opens it and answers true; the engine then opens
+  // no window of its own. target: the engine's page already opened for it
+  // (empty: none, the pop-up's browser loads url).
+  virtual bool OpenPopupBrowser(const std::wstring& /*url*/, const std::string& /*target*/) { return false; }
+  // The page closes its own window (window.close()).
+  virtual void CloseRequested() {}
 };
 
 // One page in one child window.
@@ -56,6 +63,13 @@ class PageEngine {
   // style, and starts loading url. Returns null when the engine cannot.
   virtual std::unique_ptr<PageView> CreateView(HWND parent, const RECT& bounds, DWORD style,
                                                const std::wstring& url, PageHost* host) = 0;
+  // A view showing the page the engine already opened for a pop-up (the
+  // target handed to OpenPopupBrowser); a new page for url when empty.
+  virtual std::unique_ptr<PageView> CreatePopupView(HWND parent, const RECT& bounds, DWORD style,
+                                                    const std::wstring& url, const std::string& /*target*/,
+                                                    PageHost* host) {
+    return CreateView(parent, bounds, style, url, host);
+  }
   // Ends the engine: every view is gone by then.
   virtual void Shutdown() = 0;
 };

@@ -30,6 +30,7 @@ T* Finish(RuntimeObject<T, Data>* object, const char* type) {
 
 // ---- cef_browser_t -----------------------------------------------------------
 
+int CEF_CALLBACK BrowserIsPopup(cef_browser_t* self) { return browsers::IsPopup(IdOf(self)) ? 1 : 0; }
 int CEF_CALLBACK BrowserIsValid(cef_browser_t* self) { return browsers::IsAlive(IdOf(self)) ? 1 : 0; }
 cef_browser_host_t* CEF_CALLBACK BrowserGetHost(cef_browser_t* self) { return NewHostObject(IdOf(self)); }
 int CEF_CALLBACK BrowserCanGoBack(cef_browser_t* self) { return browsers::CanGoBack(IdOf(self)) ? 1 : 0; }
@@ -62,7 +63,7 @@ cef_browser_t* NewBrowserObject(int id) {
   STANDIN_UNEXPECTED(b, cef_browser_t, stop_load);
   b.get_identifier = BrowserGetIdentifier;
   b.is_same = BrowserIsSame;
-  b.is_popup = BrowserNo;  // the embedder's browsers; pop-ups stay the runtime's
+  b.is_popup = BrowserIsPopup;
   b.has_document = BrowserHasDocument;
   b.get_main_frame = BrowserMainFrame;
   b.get_focused_frame = BrowserMainFrame;
@@ -98,6 +99,8 @@ cef_request_context_t* CEF_CALLBACK HostRequestContext(cef_browser_host_t*) { re
 void CEF_CALLBACK HostPrint(cef_browser_host_t* self) { browsers::Print(IdOf(self)); }
 // Window changes the browser window follows by itself.
 void CEF_CALLBACK HostNothing(cef_browser_host_t*) {}
+// Traced: a windowed embedder tells the browser when its window moves.
+void CEF_CALLBACK HostMoveStarted(cef_browser_host_t* self) { Trace("move_started", "id=" + std::to_string(IdOf(self))); }
 cef_runtime_style_t CEF_CALLBACK HostRuntimeStyle(cef_browser_host_t*) { return CEF_RUNTIME_STYLE_DEFAULT; }
 
 }  // namespace
@@ -129,7 +132,7 @@ cef_browser_host_t* NewHostObject(int id) {
   U(invalidate); U(send_external_begin_frame); U(send_key_event); U(send_mouse_click_event);
   U(send_mouse_move_event); U(send_mouse_wheel_event); U(send_touch_event);
   U(send_capture_lost_event);
-  h.notify_move_or_resize_started = HostNothing;
+  h.notify_move_or_resize_started = HostMoveStarted;
   U(get_windowless_frame_rate); U(set_windowless_frame_rate); U(ime_set_composition);
   U(ime_commit_text); U(ime_finish_composing_text); U(ime_cancel_composition);
   U(drag_target_drag_enter); U(drag_target_drag_over); U(drag_target_drag_leave);

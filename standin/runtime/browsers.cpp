@@ -111,13 +111,14 @@ class Browser : public PageHost {
 
   bool AllowPopup(const std::wstring& url) override {
     int ret = 0;
+    // The pop-up's browser reports to the opener's client unless the embedder replaces it.
+    cef_client_t* client = ClientOf(id_);
     auto handler = LifeSpanHandler();
     if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_before_popup)) {
       cef_popup_features_t features{};
       cef_window_info_t windowInfo{};
       cef_browser_settings_t settings{};
       settings.size = sizeof settings;
-      cef_client_t* client = ClientOf(id_);  // the embedder may keep or replace it
       cef_dictionary_value_t* extraInfo = nullptr;
       int noJavascriptAccess = 0;
       std::wstring empty;
@@ -125,19 +126,24 @@ class Browser : public PageHost {
       ret = fn(handler.get(), NewBrowserObject(id_), NewFrameObject(id_), &target, &frameName,
                kNewForegroundTab, 1, &features, &windowInfo, &client, &settings, &extraInfo,
                &noJavascriptAccess);
-      // The pop-up is a window of the runtime's own, never the embedder's browser.
-      ReleaseArgument(client);
       cef_string_utf16_clear(&windowInfo.window_name);
     }
     Trace("popup", IdText(id_) + " ret=" + std::to_string(ret) + " url=" + Utf8(url));
+    popupClient_ = Held<cef_client_t>(client, "cef_client_t");
+    if (ret != 0) popupClient_.Reset();
     return ret == 0;
   }
+
+  bool OpenPopupBrowser(const std::wstring& url, const std::string& target) override;
+  void CloseRequested() override;
 
   void PageShown(const std::wstring& url, const std::wstring& title) override;
   void PagePainted(const std::wstring& url) override;
 
   int id_;
+  bool popup_ = false;
   Held<cef_client_t> client_;
+  Held<cef_client_t> popupClient_;  // for the pop-up AllowPopup allowed
   HWND window_ = nullptr;
   std::unique_ptr<PageView> view_;
   enum class Closing { kNo, kPending, kAccepted } closing_ = Closing::kNo;
@@ -152,12 +158,17 @@ auto& g_browsers = *new std::map<int, std::unique_ptr<Browser>>;
 // their client) until the dialog has returned, so no view goes under it.
 auto& g_closed = *new std::vector<std::unique_ptr<Browser>>;
 int g_nextId = 1;
+// The browser whose do_close is running, and one whose window went inside it
+// (kept until do_close has returned: the runtime still writes to it then).
+int g_inDoClose = 0;
+std::unique_ptr<Browser> g_destroyedInDoClose;
 
 // What other threads may ask about (guarded).
 struct Shared {
   HWND window = nullptr;
   std::wstring url;
   cef_client_t* client = nullptr;  // the browser holds the reference
+  bool popup = false;
 };
 std::mutex g_mutex;
 auto& g_shared = *new std::map<int, Shared>;
@@ -174,11 +185,35 @@ void Browser::PageShown(const std::wstring& url, const std::wstring& title) {
     std::lock_guard lock(g_mutex);
     g_shared[id_].url = url;
   }
+  // A pop-up's window is the runtime's: captioned with its page, as Chromium's are.
+  if (popup_ && window_) SetWindowTextW(window_, (title.empty() ? url : title).c_str());
   Trace("page_shown", IdText(id_) + " url=" + Utf8(url) + " title=" + Utf8(title));
 }
 
 void Browser::PagePainted(const std::wstring& url) {
   Trace("page_painted", IdText(id_) + " url=" + Utf8(url));
+}
+
+void RequestClose(int id, bool force);
+
+// The pop-up becomes a browser of its own, created once the engine's call
+// has returned; a top-level window of the runtime's making.
+bool Browser::OpenPopupBrowser(const std::wstring& url, const std::string& target) {
+  Request request;
+  request.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE;
+  request.bounds = RECT{120, 120, 120 + 640, 120 + 480};
+  request.url = url;
+  request.popup = true;
+  request.popupTarget = target;
+  auto client = std::make_shared<Held<cef_client_t>>(std::move(popupClient_));
+  if (!*client) return false;
+  return ui::Post([request, client] { Create(request, std::move(*client)); });
+}
+
+void Browser::CloseRequested() {
+  Trace("page_close", IdText(id_));
+  const int id = id_;
+  ui::Post([id] { RequestClose(id, false); });
 }
 
 // Starts a renderer helper of our own executable for the browser, as the real
@@ -237,6 +272,9 @@ void DropClosedBrowsers() {
 void WindowDestroyed(int id) {
   Browser* browser = Find(id);
   if (!browser) return;
+  // The embedder destroyed the browser's window inside do_close: the real
+  // runtime's browser can be freed before its last write to it.
+  if (g_inDoClose == id) Trace("misuse", "what=close_inside_do_close " + IdText(id));
   Trace("before_close", IdText(id) + (failures::WithholdBeforeClose() ? " withheld=1" : ""));
   if (!failures::WithholdBeforeClose()) {
     auto handler = browser->LifeSpanHandler();
@@ -256,9 +294,15 @@ void WindowDestroyed(int id) {
     g_closed.push_back(std::move(owned));
     DropClosedBrowsers();
   }
+  if (g_inDoClose == id) {
+    g_destroyedInDoClose = std::move(owned);
+    return;
+  }
   owned.reset();  // the view, then the client's reference
   Trace("browser_destroyed", IdText(id));
 }
+
+void RequestClose(int id, bool force);
 
 LRESULT CALLBACK BrowserWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   int id = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
@@ -272,6 +316,14 @@ LRESULT CALLBACK BrowserWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the view covers it
+    case WM_CLOSE:
+      // A pop-up's own window closed by the user: the browser's close
+      // sequence first; the window goes when it comes back here accepted.
+      if (Browser* browser = Find(id); browser && browser->closing_ != Browser::Closing::kAccepted) {
+        RequestClose(id, false);
+        return 0;
+      }
+      break;
     case WM_DESTROY:
       WindowDestroyed(id);
       return 0;
@@ -290,14 +342,14 @@ HWND CreateBrowserWindow(const Request& request, int id) {
   }();
   if (!atom) return nullptr;
   const RECT& r = request.bounds;
-  HWND window = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kWindowClass, request.name.c_str(), request.style,
+  // The embedder's ex_style as given: creating and destroying a child window
+  // then notifies its parent's thread, as with the real runtime.
+  HWND window = CreateWindowExW(request.exStyle, kWindowClass, request.name.c_str(), request.style,
                                 r.left, r.top, r.right - r.left, r.bottom - r.top, request.parent,
                                 nullptr, reinterpret_cast<HINSTANCE>(&__ImageBase), nullptr);
   if (window) SetWindowLongPtrW(window, GWLP_USERDATA, id);
   return window;
 }
-
-void RequestClose(int id, bool force);
 
 // The close goes on: do_close, and the runtime's default when the embedder
 // does not handle it.
@@ -311,13 +363,27 @@ void ContinueClose(int id) {
   browser->closing_ = Browser::Closing::kAccepted;
   HWND root = GetAncestor(browser->window_, GA_ROOT);
   int ret = -1;
+  g_inDoClose = id;
   {
-    auto handler = browser->LifeSpanHandler();  // the browser may be gone after the call
+    auto handler = browser->LifeSpanHandler();
     if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::do_close))
       ret = fn(handler.get(), NewBrowserObject(id));
   }
+  g_inDoClose = 0;
   Trace("do_close", IdText(id) + " ret=" + std::to_string(ret));
-  if (ret > 0) return;
+  // The runtime goes on with the browser after do_close returns.
+  if (std::unique_ptr<Browser> gone = std::move(g_destroyedInDoClose)) {
+    gone->closing_ = Browser::Closing::kNo;
+    gone.reset();
+    Trace("browser_destroyed", IdText(id));
+    return;
+  }
+  browser = Find(id);
+  if (!browser) return;
+  if (ret > 0) {  // handled by the embedder: a later close starts anew
+    browser->closing_ = Browser::Closing::kNo;
+    return;
+  }
   PostMessageW(root, WM_CLOSE, 0, 0);
   Trace("wm_close_posted", IdText(id) + " hwnd=" + Hex(reinterpret_cast<UINT_PTR>(root)));
 }
@@ -349,9 +415,11 @@ void Create(const Request& request, Held<cef_client_t> client) {
   RECT inside{};
   GetClientRect(window, &inside);
   browser->window_ = window;
-  browser->view_ = engine->CreateView(window, inside,
-                                      WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP,
-                                      request.url, browser.get());
+  browser->popup_ = request.popup;
+  browser->view_ = engine->CreatePopupView(window, inside,
+                                           WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP,
+                                           request.url, request.popup ? request.popupTarget : std::string(),
+                                           browser.get());
   if (!browser->view_) {
     Trace("create_failed", "reason=view");
     DestroyWindow(window);
@@ -361,10 +429,11 @@ void Create(const Request& request, Held<cef_client_t> client) {
   g_browsers[id] = std::move(browser);
   {
     std::lock_guard lock(g_mutex);
-    g_shared[id] = Shared{window, request.url, b.client_.get()};
+    g_shared[id] = Shared{window, request.url, b.client_.get(), request.popup};
   }
   StartRenderer(b);
-  Trace("after_created", IdText(id) + " hwnd=" + Hex(reinterpret_cast<UINT_PTR>(window)));
+  Trace("after_created", IdText(id) + " hwnd=" + Hex(reinterpret_cast<UINT_PTR>(window)) +
+                            " popup=" + (request.popup ? "1" : "0"));
   auto handler = b.LifeSpanHandler();
   if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_after_created))
     fn(handler.get(), NewBrowserObject(id));
@@ -387,6 +456,12 @@ int Count() {
 bool IsAlive(int id) {
   std::lock_guard lock(g_mutex);
   return g_shared.count(id) != 0;
+}
+
+bool IsPopup(int id) {
+  std::lock_guard lock(g_mutex);
+  auto it = g_shared.find(id);
+  return it != g_shared.end() && it->second.popup;
 }
 
 HWND WindowOf(int id) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 #include "cefpack/cef_capi.h"
 #include "runtime/ref_counting.h"
@@ -17,8 +18,11 @@ struct Request {
   HWND parent = nullptr;
   RECT bounds{};
   DWORD style = 0;
+  DWORD exStyle = 0;
   std::wstring name;
   std::wstring url;
+  bool popup = false;       // a page's pop-up, in a top-level window of the runtime's making
+  std::string popupTarget;  // the engine's page already opened for it (may be empty)
 };
 
 // UI thread: creates the browser, reports on_after_created. Takes the client.
@@ -32,6 +36,7 @@ void SetLoginPromptDisabled(bool disabled);
 
 // What the runtime's browser objects do, by browser id. Any thread unless said.
 bool IsAlive(int id);
+bool IsPopup(int id);
 HWND WindowOf(int id);
 std::wstring UrlOf(int id);
 cef_client_t* ClientOf(int id);  // with a reference for the caller, or null

@@ -18,6 +18,7 @@
 #include "runtime/helper_process.h"
 #include "runtime/ref_counting.h"
 #include "runtime/thread_stack.h"
+#include "runtime/root_folder.h"
 #include "runtime/trace.h"
 #include "runtime/ui_thread.h"
 
@@ -27,6 +28,10 @@ namespace {
 
 enum class State { kFresh, kRunning, kStopped };
 std::atomic<State> g_state{State::kFresh};
+// What cef_get_exit_code answers after a refused cef_initialize.
+constexpr int kResultNormalExit = 0;
+constexpr int kResultProcessNotified = 24;  // another process holds the root folder
+std::atomic<int> g_exitCode{kResultNormalExit};
 // The application, held from cef_initialize to cef_shutdown. Never destroyed
 // with the library (a process may end without cef_shutdown).
 auto& g_app = *new Held<cef_app_t>;
@@ -55,8 +60,66 @@ void ProcessCommandLine(cef_app_t* app, const std::wstring& processType, bool br
   Trace("command_line", "type=" + Utf8(processType) + " switches=" + Utf8(state->line.SwitchList()));
 }
 
+// Another start on our root folder: on_already_running_app_relaunch (UI thread).
+void Relaunched(const std::wstring& commandLine, const std::wstring& cwd) {
+  int ret = -1;
+  auto handler = Fetch(g_app.get(), &cef_app_t::get_browser_process_handler, "cef_browser_process_handler_t");
+  if (auto fn = MemberOf(handler.get(), &cef_browser_process_handler_t::on_already_running_app_relaunch)) {
+    int argc = 0;
+    std::vector<std::wstring> argv;
+    if (wchar_t** args = CommandLineToArgvW(commandLine.c_str(), &argc)) {
+      for (int i = 0; i < argc; ++i) argv.push_back(args[i]);
+      LocalFree(args);
+    }
+    auto state = std::make_shared<CommandLineState>(SwitchLine(argv));
+    cef_string_t dir = CefView(cwd);
+    ret = fn(handler.get(), NewCommandLineObject(state), &dir);
+    state->usable = false;
+  }
+  Trace("relaunch", "ret=" + std::to_string(ret) + " cwd=" + Utf8(cwd));
+}
+
+// Every setting as the runtime got it.
+void TraceSettings(const cef_settings_t& s) {
+  auto text = [](const cef_string_t& t) { return Utf8(TextOf(&t)); };
+  auto n = [](long long v) { return std::to_string(v); };
+  Trace("settings",
+        "no_sandbox=" + n(s.no_sandbox) + " chrome_runtime=" + n(s.chrome_runtime) +
+            " multi_threaded_message_loop=" + n(s.multi_threaded_message_loop) +
+            " external_message_pump=" + n(s.external_message_pump) +
+            " windowless_rendering_enabled=" + n(s.windowless_rendering_enabled) +
+            " command_line_args_disabled=" + n(s.command_line_args_disabled) +
+            " persist_session_cookies=" + n(s.persist_session_cookies) +
+            " persist_user_preferences=" + n(s.persist_user_preferences) + " log_severity=" + n(s.log_severity) +
+            " log_items=" + n(s.log_items) + " pack_loading_disabled=" + n(s.pack_loading_disabled) +
+            " remote_debugging_port=" + n(s.remote_debugging_port) +
+            " uncaught_exception_stack_size=" + n(s.uncaught_exception_stack_size) +
+            " background_color=" + n(s.background_color) +
+            " cookieable_schemes_exclude_defaults=" + n(s.cookieable_schemes_exclude_defaults) +
+            " chrome_app_icon_id=" + n(s.chrome_app_icon_id) +
+            " browser_subprocess_path=" + text(s.browser_subprocess_path) +
+            " framework_dir_path=" + text(s.framework_dir_path) + " main_bundle_path=" + text(s.main_bundle_path) +
+            " user_agent=" + text(s.user_agent) + " user_agent_product=" + text(s.user_agent_product) +
+            " locale=" + text(s.locale) + " log_file=" + text(s.log_file) +
+            " javascript_flags=" + text(s.javascript_flags) + " resources_dir_path=" + text(s.resources_dir_path) +
+            " locales_dir_path=" + text(s.locales_dir_path) +
+            " accept_language_list=" + text(s.accept_language_list) +
+            " cookieable_schemes_list=" + text(s.cookieable_schemes_list) +
+            " chrome_policy_id=" + text(s.chrome_policy_id) + " cache_path=" + text(s.cache_path) +
+            " root_cache_path=" + text(s.root_cache_path));
+}
+
+// Settings the runtime cannot run with; empty when none.
+std::string RefusedSettings(const cef_settings_t& s) {
+  if (s.multi_threaded_message_loop && s.external_message_pump) return "multi_threaded_message_loop+external_message_pump";
+  return "";
+}
+
+bool g_windowless = false;  // windowless_rendering_enabled of cef_initialize
+
 // on_context_initialized of the application's browser-process handler (UI thread).
 void ContextReady() {
+  root_folder::Listen(Relaunched);
   Trace("context_ready");
   auto handler = Fetch(g_app.get(), &cef_app_t::get_browser_process_handler,
                        "cef_browser_process_handler_t");
@@ -124,6 +187,22 @@ int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t*
     Trace("initialize", "ok=0" + argv);
     return 0;
   }
+  TraceSettings(*settings);
+  std::string refusal = RefusedSettings(*settings);
+  std::wstring root = refusal.empty() ? root_folder::FromSettings(*settings, &refusal) : L"";
+  if (!refusal.empty()) {
+    g_state = State::kStopped;
+    Trace("initialize", "ok=0 refused=" + refusal + argv);
+    return 0;
+  }
+  Trace("root_folder", "path=" + Utf8(root));
+  if (!root_folder::Take(root)) {  // the process holding it was told
+    g_state = State::kStopped;
+    g_exitCode = kResultProcessNotified;
+    Trace("initialize", "ok=0 already_running=1" + argv);
+    return 0;
+  }
+  g_windowless = settings->windowless_rendering_enabled != 0;
   ProcessCommandLine(app.get(), L"", true);
   g_app = std::move(app);
   g_createHold = HoldEvent(L"STANDIN_CEF_HOLD_CREATE");
@@ -136,6 +215,8 @@ int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t*
   return ok ? 1 : 0;
 }
 
+int CEF_EXPORT cef_get_exit_code(void) { return g_exitCode; }
+
 void CEF_EXPORT cef_shutdown(void) {
   if (g_state != State::kRunning) {
     Trace("shutdown", "ignored=1");
@@ -143,7 +224,10 @@ void CEF_EXPORT cef_shutdown(void) {
   }
   Trace("shutdown", "browsers_left=" + std::to_string(browsers::Count()));
   g_state = State::kStopped;
-  ui::Stop([] { browsers::DestroyAll(); });
+  ui::Stop([] {
+    browsers::DestroyAll();
+    root_folder::StopListening();
+  });
   browsers::EndRenderers();
   g_app.Reset();
   TraceBalance();
@@ -177,7 +261,8 @@ int CEF_EXPORT cef_browser_host_create_browser(const cef_window_info_t* windowIn
                                                const cef_browser_settings_t* settings,
                                                cef_dictionary_value_t*,
                                                cef_request_context_t* request_context) {
-  if (!windowInfo || !settings || settings->size != sizeof(cef_browser_settings_t)) {
+  if (!windowInfo || !settings || settings->size != sizeof(cef_browser_settings_t) ||
+      (windowInfo->windowless_rendering_enabled && !g_windowless)) {
     // Refused before the client and context are taken: nothing is released.
     Trace("create_browser", "ret=0 refused=arguments");
     return 0;
@@ -193,6 +278,7 @@ int CEF_EXPORT cef_browser_host_create_browser(const cef_window_info_t* windowIn
   const cef_rect_t& b = windowInfo->bounds;
   request.bounds = RECT{b.x, b.y, b.x + b.width, b.y + b.height};
   request.style = windowInfo->style;
+  request.exStyle = windowInfo->ex_style;
   request.name = TextOf(&windowInfo->window_name);
   request.url = TextOf(url);
   bool accepted = Running() && (!(request.style & WS_CHILD) || IsWindow(request.parent)) &&
@@ -201,6 +287,7 @@ int CEF_EXPORT cef_browser_host_create_browser(const cef_window_info_t* windowIn
   Trace("create_browser", "ret=" + std::string(accepted ? "1" : "0") +
                               " parent=" + Hex(reinterpret_cast<UINT_PTR>(request.parent)) +
                               " bounds=" + RectText(b) + " style=" + Hex(request.style) +
+                              " ex_style=" + Hex(request.exStyle) +
                               " name=" + Utf8(request.name) + " url=" + Utf8(request.url));
   return accepted ? 1 : 0;
 }

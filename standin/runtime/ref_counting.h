@@ -35,6 +35,8 @@ struct RuntimeObject {
 };
 
 RefCount* NewRefCount(const char* type);       // booked for the balance
+// An object whose count reached zero is used again (its structure is a tombstone here).
+void TraceUseAfterRelease(const RefCount* count, const char* member);
 void FillBase(cef_base_ref_counted_t* base, size_t size);
 // Whether every member after the base was filled (traced when not).
 void CheckFilled(const void* object, size_t size, const char* type);

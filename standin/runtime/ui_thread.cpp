@@ -185,7 +185,9 @@ void Stop(std::function<void()> shutdownWork) {
   if (wasRunning && g_window)
     PostMessageW(g_window, WM_STOP, 0,
                  reinterpret_cast<LPARAM>(new std::function<void()>(std::move(shutdownWork))));
-  WaitServingSentMessages(g_thread, 20000);
+  // As the runtime joins its threads: no message of the caller's is served,
+  // and there is no time limit (a thread that sends to the caller waits for ever).
+  WaitForSingleObject(g_thread, INFINITE);
   CloseHandle(g_thread);
   g_thread = nullptr;
 }

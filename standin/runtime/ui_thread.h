@@ -18,8 +18,8 @@ namespace ui {
 // signalled. The handle is the caller's.
 bool Start(std::function<void()> onReady, HANDLE readyHold);
 // Runs the shutdown work on the thread (closing what is left), ends the thread
-// and returns once it has ended. Sent messages to this thread are served
-// while it waits, so windows of the UI thread can still talk to ours.
+// and returns once it has ended, however long that takes. No message sent to
+// the calling thread is served meanwhile.
 void Stop(std::function<void()> shutdownWork);
 
 bool Running();            // started and not stopping

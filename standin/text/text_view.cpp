@@ -198,9 +198,14 @@ void TextView::LinkClicked(size_t index) {
   const Page& page = history_.Current();
   if (index >= page.content.links.size()) return;
   const PageLink& link = page.content.links[index];
+  // The one script a text view runs: a page without history may close its window.
+  if (link.href == L"javascript:window.close()") {
+    if (!history_.CanGoBack()) host_->CloseRequested();
+    return;
+  }
   std::wstring url = ResolveUrl(page.url, link.href);
   if (link.newWindow) {
-    if (host_->AllowPopup(url)) openPopup_(url);
+    if (host_->AllowPopup(url) && !host_->OpenPopupBrowser(url, "")) openPopup_(url);
     return;
   }
   Navigate(url, true);

@@ -184,16 +184,15 @@ struct EngineCase {
   const char* name;
   const wchar_t* engine;      // STANDIN_CEF_ENGINE
   const wchar_t* viewClass;   // the window that shows a page
-  const wchar_t* popupClass;  // a pop-up's top-level window
   void (*clickLink)(HWND view);         // the page's first link
   void (*clickPopupOpener)(HWND view);  // the first page's pop-up opener
 };
 
 const EngineCase kEngines[] = {
-    {"TextView", L"text", L"StandinTextView", L"StandinPopup",
+    {"TextView", L"text", L"StandinTextView",
      [](HWND view) { ClickCentre(GetDlgItem(view, kFirstLinkId)); },
      [](HWND view) { ClickCentre(GetDlgItem(view, kFirstLinkId + 1)); }},
-    {"Chromium", L"chromium", L"StandinChromiumPage", L"StandinChromiumPopup",
+    {"Chromium", L"chromium", L"StandinChromiumPage",
      [](HWND view) { ClickAt(view, 100, 100); }, [](HWND view) { ClickAt(view, 100, 330); }},
 };
 
@@ -278,15 +277,21 @@ TEST_P(CommandsWithEngine, VoltarReturnsToThePageBeforeAndDoesNothingOnTheFirst)
 }
 
 // A page opens a pop-up, which goes a page further in its own window: the
-// commands still act on the main window's page only. "Voltar" on the main
+// pop-up is a browser of its own (the runtime's top-level window, reported to
+// the program), and the commands still act on the main window's browser only,
+// while the pop-up is open and after the user closed it. "Voltar" on the main
 // window's first page leaves the pop-up (which could go back) where it is,
 // and "Imprimir" prints the main window's page.
 TEST_P(CommandsWithEngine, CommandsActOnTheMainWindowNeverOnThePopup) {
   const EngineCase& e = GetParam();
   InFront(view);
   e.clickPopupOpener(view);
-  HWND popup = WaitForTopLevel(w.app->pid(), e.popupClass, 20000);
-  ASSERT_TRUE(popup);
+  ASSERT_TRUE(trace.WaitFor("after_created", 2, 20000));
+  const std::string popupLine = trace.Events("after_created")[1];
+  EXPECT_EQ(TraceField(popupLine, "popup"), "1");
+  HWND popup = reinterpret_cast<HWND>(std::stoull(TraceField(popupLine, "hwnd"), nullptr, 16));
+  ASSERT_TRUE(IsWindow(popup));
+  EXPECT_EQ(GetParent(popup), nullptr);
   ASSERT_TRUE(trace.WaitFor("popup"));
   EXPECT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela nova"; }, 20000))
       << "the pop-up's caption is its page's title";
@@ -319,7 +324,19 @@ TEST_P(CommandsWithEngine, CommandsActOnTheMainWindowNeverOnThePopup) {
   EXPECT_EQ(GetWindow(print.dialog, GW_OWNER), w.form) << "not the pop-up's";
   Dismiss(print);
   ASSERT_TRUE(trace.WaitFor("print_dialog"));
-  EXPECT_EQ(trace.Events("after_created").size(), 1u) << "the pop-up is no browser of the program";
+
+  // The user closes the pop-up: the main browser stays as it was, and its commands still reach it.
+  CloseAsUser(popup);
+  ASSERT_TRUE(trace.WaitFor("before_close"));
+  EXPECT_EQ(TraceField(trace.Events("before_close")[0], "id"), TraceField(popupLine, "id"));
+  EXPECT_TRUE(w.app->Running());
+  InFront(view);
+  e.clickLink(view);
+  ASSERT_TRUE(Shows("Segunda"));
+  InFront(w.form);
+  ClickCentre(w.voltar);
+  ASSERT_TRUE(Shows("Inicio"));
+  EXPECT_EQ(TraceField(trace.Events("go_back").back(), "id"), mainId);
   EXPECT_EQ(Close(), 0);
 }
 

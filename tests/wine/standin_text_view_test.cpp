@@ -278,17 +278,20 @@ TEST(StandinTextView, PopupOpensInRuntimeWindowOrIsBlocked) {
     ClickCentre(host.Link(1));
     ASSERT_TRUE(host.trace.WaitFor("popup"));
     EXPECT_EQ(TraceField(host.trace.Events("popup")[0], "url"), Utf8(server.Url("/pop")));
+    // Allowed, the pop-up is a browser of its own in a top-level window of the
+    // runtime's, reported to the opener's client.
     if (blocked) {
-      EXPECT_EQ(FindTopLevel(host.process->pid(), L"StandinPopup"), nullptr);
+      EXPECT_EQ(host.trace.Events("after_created").size(), 1u);
     } else {
-      HWND popup = WaitForTopLevel(host.process->pid(), L"StandinPopup");
-      ASSERT_NE(popup, nullptr);
+      ASSERT_TRUE(host.trace.WaitFor("after_created", 2));
+      EXPECT_EQ(TraceField(host.trace.Events("after_created")[1], "popup"), "1");
+      HWND popup = reinterpret_cast<HWND>(
+          std::stoull(TraceField(host.trace.Events("after_created")[1], "hwnd"), nullptr, 16));
       EXPECT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela nova"; }));
       EXPECT_EQ(GetParent(popup), nullptr);
     }
-    // The embedder's browser still shows its own page, and is the only one.
+    // The embedder's browser still shows its own page.
     EXPECT_EQ(WindowText(host.view), server.Url("/"));
-    EXPECT_EQ(host.trace.Events("after_created").size(), 1u);
     EXPECT_EQ(host.Close(), 0);
   }
 }
@@ -492,10 +495,15 @@ TEST(StandinInterface, DoCloseDecidesWhetherTheTopLevelWindowIsAskedToClose) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Host host(c.option + L"about:blank");
+    // Destroying the window inside do_close is the misuse the runtime records
+    // (the run's own check would fail on it).
+    const bool misuse = c.option == L"--do-close=destroy ";
+    Host host(c.option + L"about:blank", {}, !misuse);
     ASSERT_TRUE(host.Shows(L"about:blank"));
     EXPECT_EQ(host.Close(), 0);
     auto lines = host.trace.Lines();
+    EXPECT_EQ(host.trace.Events("misuse").size(), misuse ? 1u : 0u);
+    if (misuse) EXPECT_EQ(TraceField(host.trace.Events("misuse")[0], "what"), "close_inside_do_close");
     auto doClose = host.trace.Events("do_close");
     ASSERT_EQ(doClose.size(), 1u);
     EXPECT_EQ(TraceField(doClose[0], "ret"), c.ret);

@@ -85,30 +85,32 @@ TEST(WindowLifecycle, MinimisedStart) {
 }
 
 // The program never objects to the end of the session, and when it really
-// ends, stops at once: the runtime is not shut down. With either page engine of
-// the stand-in runtime (Chromium's once kept the end waiting).
+// ends, ends as a close does, before the message returns: the browser closed,
+// the runtime shut down. With either page engine of the stand-in runtime
+// (Chromium's once kept the end waiting).
 class WindowLogOff : public ::testing::TestWithParam<const wchar_t*> {};
 
-TEST_P(WindowLogOff, EndsTheProcessWithoutRuntimeShutdown) {
+TEST_P(WindowLogOff, EndsTheProcessAsACloseDoes) {
   const std::wstring engine = GetParam();
   if (!RequirePrerequisite(engine != L"chromium" || ChromiumInstalled(),
                            "Chromium (installed by scripts/setup.sh) is missing: no Chromium engine"))
     return;
   Trace trace;
   MainWindow w = StartMainWindow({.args = L"about:blank",
-                                  .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}},
-                                  .expectShutdown = false});  // the session's end stops at once
+                                  .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}});
   ASSERT_TRUE(w.form);
-  ASSERT_TRUE(trace.WaitFor("after_created"));
+  ASSERT_TRUE(trace.WaitFor("after_created", 1, 30000));  // Chromium starts slowly on a busy machine
   HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");
   ASSERT_TRUE(hidden);
   DWORD_PTR answer = 0;
   ASSERT_TRUE(SendMessageTimeoutW(hidden, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
   EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
   EXPECT_TRUE(w.app->Running()) << "asking alone ends nothing";
-  SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer);
+  SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 30000, &answer);
   EXPECT_EQ(w.app->WaitExit(), 0);
-  EXPECT_TRUE(trace.Events("shutdown").empty());
+  ASSERT_EQ(trace.Events("shutdown").size(), 1u);
+  EXPECT_EQ(TraceField(trace.Events("shutdown")[0], "browsers_left"), "0");
+  EXPECT_EQ(trace.Events("before_close").size(), 1u);
   DWORD pid = w.app->pid();
   EXPECT_TRUE(WaitUntil([&] { return ChromiumProcessesOf(pid) == 0; }, 20000)) << "Chromium outlived the program";
 }

@@ -36,6 +36,11 @@ std::wstring MissingFilesMessage(const std::vector<std::wstring>& missing) {
   return JoinLines(lines);
 }
 
+std::wstring NoRuntimeFolderMessage(const std::wstring& tempFolder) {
+  return JoinLines({L"Cannot create the browser's folder !", L"",
+                    L"The temporary folder must be writable: " + tempFolder});
+}
+
 std::wstring UnsupportedWindowsMessage() {
   return JoinLines({L"Unsupported Windows version !", L"", L"Chromium requires Windows 10 or later."});
 }

@@ -33,6 +33,8 @@ std::wstring UnsupportedVersionMessage(const std::optional<FileVersion>& found);
 std::optional<std::wstring> MachineMessage(uint16_t expected, std::optional<uint16_t> found);
 std::wstring LoadErrorMessage(uint32_t errorCode, const std::wstring& systemText);
 std::wstring MissingEntryPointMessage();
+// The runtime's private folder could not be made in the temporary folder.
+std::wstring NoRuntimeFolderMessage(const std::wstring& tempFolder);
 // "<operation> error : <message>" for an error caught inside a step.
 std::wstring CaughtErrorLine(const std::wstring& operation, const std::wstring& message);
 

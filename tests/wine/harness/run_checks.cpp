@@ -16,6 +16,7 @@ constexpr const char* kMisuseEvents[] = {
     "wrong_thread",       // a call the runtime allows on its UI thread only
     "unexpected_call",    // a member of a runtime object a simple embedder never calls
     "unfilled_member",    // a null member in an object the program hands over
+    "misuse",             // what the real runtime punishes, e.g. a close inside do_close
 };
 
 // Lines written at cef_shutdown, one per reference problem, before the summary.

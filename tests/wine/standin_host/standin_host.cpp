@@ -21,6 +21,8 @@
 //   --task-at-close       posts a task from on_before_close and after shutdown
 //   --add-switches        adds switches for the browser process
 //   --call-unexpected     calls members a simple embedder never calls
+//   --root=<folder>       the runtime's root folder (root_cache_path)
+//   --external-pump       external_message_pump beside the runtime's own thread
 // What the host saw goes into the runtime's trace as "host_<event>" lines.
 #include <windows.h>
 #include <shellapi.h>
@@ -45,7 +47,9 @@ struct Runtime { CEF_RUNTIME_ENTRY_POINTS(DECLARE_ENTRY) } cef;
 struct Options {
   bool declineAuth = false, blockPopups = false, leak = false, underflow = false;
   bool leaveBrowser = false, taskAtClose = false, addSwitches = false, callUnexpected = false;
+  bool externalPump = false;
   std::wstring doClose;  // "", "0", "1", "destroy"
+  std::wstring root;
   std::wstring url = L"about:blank";
 } g_options;
 
@@ -223,6 +227,10 @@ void CallUnexpected(cef_browser_t* browser) {
 }
 
 void CEF_CALLBACK OnAfterCreated(cef_life_span_handler_t*, cef_browser_t* browser) {
+  if (browser->is_popup(browser)) {  // a page's pop-up: the runtime's window, not ours to keep
+    Unref(browser);
+    return;
+  }
   if (g_options.callUnexpected) CallUnexpected(browser);
   if (g_options.leak) Ref(browser);
   if (g_options.underflow) Unref(browser);
@@ -247,6 +255,10 @@ int CEF_CALLBACK DoClose(cef_life_span_handler_t*, cef_browser_t* browser) {
 }
 
 void CEF_CALLBACK OnBeforeClose(cef_life_span_handler_t*, cef_browser_t* browser) {
+  if (browser->is_popup(browser)) {
+    Unref(browser);
+    return;
+  }
   cef_browser_t* kept;
   {
     std::lock_guard lock(g_browserLock);
@@ -312,6 +324,9 @@ void CreateBrowser() {
   GetClientRect(g_window, &r);
   info.bounds = {0, 0, r.right, r.bottom};
   info.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
+  // A browser left to the runtime's shutdown is destroyed while this thread
+  // serves nothing: its window must not notify ours, or both wait for ever.
+  if (g_options.leaveBrowser) info.ex_style = WS_EX_NOPARENTNOTIFY;
   cef_browser_settings_t settings{};
   settings.size = sizeof settings;
   cef_string_t url = View(g_options.url.c_str());
@@ -413,6 +428,8 @@ void ReadOptions(int argc, wchar_t** argv) {
     else if (a == L"--add-switches") g_options.addSwitches = true;
     else if (a == L"--call-unexpected") g_options.callUnexpected = true;
     else if (a.rfind(L"--do-close=", 0) == 0) g_options.doClose = a.substr(11);
+    else if (a.rfind(L"--root=", 0) == 0) g_options.root = a.substr(7);
+    else if (a == L"--external-pump") g_options.externalPump = true;
     else if (a.rfind(L"--", 0) != 0) g_options.url = a;
   }
 }
@@ -451,7 +468,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   settings.multi_threaded_message_loop = 1;
   settings.no_sandbox = 1;
   settings.log_severity = LOGSEVERITY_DISABLE;
-  if (!cef.cef_initialize(&args, &settings, Ref(app), nullptr)) return 2;
+  settings.external_message_pump = g_options.externalPump;
+  settings.root_cache_path = View(g_options.root.c_str());
+  if (!cef.cef_initialize(&args, &settings, Ref(app), nullptr)) {
+    using GetExitCode = int (*)();
+    auto exitCode = reinterpret_cast<GetExitCode>(reinterpret_cast<void*>(GetProcAddress(lib, "cef_get_exit_code")));
+    Note("init_failed", "exit_code=" + std::to_string(exitCode ? exitCode() : -1));
+    return 2;
+  }
 
   ShowWindow(g_window, show);
   MSG msg;
