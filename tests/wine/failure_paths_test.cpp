@@ -42,7 +42,8 @@ TEST(FailurePaths, ARefusedBrowserLeavesTheAreaEmptyAndTheDebuggerOutputSaysWhy)
     HWND form = WaitForTopLevel(pid, L"TForm1");
     if (!form || !trace.WaitFor("create_browser")) return;
     HWND area = FindDescendant(form, L"TCEFWindowParent");
-    seen.shown = IsWindowVisible(form) != FALSE;
+    // The browser is asked for while the window is being shown.
+    seen.shown = WaitUntil([&] { return IsWindowVisible(form) != FALSE; });
     seen.areaEmpty = area && !GetWindow(area, GW_CHILD);
     seen.box = FindTopLevel(pid, L"#32770") != nullptr;
     CloseAsUser(form);

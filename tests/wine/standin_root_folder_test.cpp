@@ -13,8 +13,10 @@ namespace {
 
 std::wstring HostProgram() { return JoinPath(JoinPath(BuildDir(), L"standin-host"), L"standin_host.exe"); }
 
-std::unique_ptr<Process> StartHost(const std::wstring& args, const Trace& trace) {
+// refused: cef_initialize is expected to fail, so the run never reaches cef_shutdown.
+std::unique_ptr<Process> StartHost(const std::wstring& args, const Trace& trace, bool refused = false) {
   LaunchOptions options{args, JoinPath(BuildDir(), L"standin-host"), {trace.Env(), {L"STANDIN_CEF_ENGINE", L"text"}}};
+  options.expectShutdown = !refused;
   return Launch(HostProgram(), options);
 }
 
@@ -29,7 +31,7 @@ TEST(StandinRootFolder, ASecondProcessOnTheSameRootIsRefusedAndTheFirstIsTold) {
   ASSERT_TRUE(firstTrace.WaitFor("after_created"));
   EXPECT_TRUE(FileExists(root.File(L"Local State")));
 
-  auto second = StartHost(args, secondTrace);
+  auto second = StartHost(args, secondTrace, true);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->WaitExit(), 2) << "the host's code for a failed cef_initialize";
   auto init = secondTrace.Events("initialize");
@@ -68,7 +70,7 @@ TEST(StandinRootFolder, SettingsTheRuntimeCannotRunWithAreRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Trace trace;
-    auto host = StartHost(c.args, trace);
+    auto host = StartHost(c.args, trace, true);
     ASSERT_TRUE(host);
     EXPECT_EQ(host->WaitExit(), 2);
     auto init = trace.Events("initialize");

@@ -289,6 +289,10 @@ TEST(StandinTextView, PopupOpensInRuntimeWindowOrIsBlocked) {
           std::stoull(TraceField(host.trace.Events("after_created")[1], "hwnd"), nullptr, 16));
       EXPECT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela nova"; }));
       EXPECT_EQ(GetParent(popup), nullptr);
+      // This embedder closes only its own browser: the user closes the
+      // pop-up, so that no browser is left at cef_shutdown.
+      PostMessageW(popup, WM_CLOSE, 0, 0);
+      ASSERT_TRUE(host.trace.WaitFor("before_close"));
     }
     // The embedder's browser still shows its own page.
     EXPECT_EQ(WindowText(host.view), server.Url("/"));
