@@ -104,8 +104,8 @@ class Browser : public PageHost {
       ret = fn(handler.get(), NewBrowserObject(id_), static_cast<cef_errorcode_t>(certError), &urlText,
                NewSslInfoObject(), NewCallbackObject(answer));
     }
-    Trace("cert_error", IdText(id_) + " error=" + std::to_string(certError) +
-                            " ret=" + std::to_string(ret) + " url=" + Utf8(url));
+    Trace("cert_error", IdText(id_) + " error=" + std::to_string(certError) + " ret=" + std::to_string(ret) +
+                            " continued=" + (answer->continued ? "1" : "0") + " url=" + Utf8(url));
     return ret != 0 && answer->continued;
   }
 
@@ -131,6 +131,12 @@ class Browser : public PageHost {
     }
     Trace("popup", IdText(id_) + " ret=" + std::to_string(ret) + " url=" + Utf8(url));
     return ret == 0;
+  }
+
+  void LoadFailed(int errorCode, const std::wstring& url) override {
+    // No embedder of this runtime has a load handler (on_load_error): the
+    // failure goes to the trace.
+    Trace("load_failed", IdText(id_) + " error=" + std::to_string(errorCode) + " url=" + Utf8(url));
   }
 
   void PageShown(const std::wstring& url, const std::wstring& title) override;
