@@ -219,6 +219,18 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params) {
     OnAuthRequired(params);
   } else if (method == "Security.certificateError") {
     OnCertificateError(params);
+  } else if (method == "Page.frameStoppedLoading") {
+    // The refused load has ended: a new one now is not taken for it and aborted.
+    // Once the error page has loaded, certificate errors come to us again.
+    if (!refusedUrl_.empty() && params.value("frameId", "") == targetId_) {
+      if (!errorPageAsked_) {
+        ShowCertificateErrorPage(refusedUrl_);
+      } else {
+        refusedUrl_.clear();
+        errorPageAsked_ = false;
+        Send("Security.setOverrideCertificateErrors", {{"override", true}});
+      }
+    }
   } else if (method == "Page.frameNavigated" || method == "Page.loadEventFired") {
     pageCommitted_ = true;
     if (method == "Page.frameNavigated" && params.contains("frame") &&
@@ -240,8 +252,7 @@ void ChromiumPage::OnRequestPaused(const Json& params) {
   // A navigation soon after the user's own click or key counts as theirs.
   bool userGesture = GetTickCount64() - lastInputTick_ < 1000;
   bool mainFrame = params.value("frameId", "") == targetId_;
-  if (mainFrame && !refusedUrl_.empty() && url == refusedUrl_) {
-    refusedUrl_.clear();
+  if (mainFrame && errorPageAsked_ && url == refusedUrl_) {
     Send("Fetch.continueRequest", {{"requestId", requestId}});
   } else if (host_ && !host_->AllowNavigation(Wide(url), userGesture)) {
     Send("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "Aborted"}});
@@ -257,6 +268,8 @@ static std::string OriginOf(const std::string& url) {
 }
 
 void ChromiumPage::OnCertificateError(const Json& params) {
+  // Chromium reports the error page's own load too, and decides it itself.
+  if (errorPageAsked_) return;
   int eventId = params.value("eventId", 0);
   std::string url = params.value("requestURL", "");
   std::string origin = OriginOf(url);
@@ -273,7 +286,8 @@ void ChromiumPage::OnCertificateError(const Json& params) {
     } else {
       Send("Security.handleCertificateError", {{"eventId", eventId}, {"action", "cancel"}});
       host_->LoadFailed(code, Wide(url));
-      ShowCertificateErrorPage(url);
+      refusedUrl_ = url;  // its error page is asked for once this load has stopped
+      errorPageAsked_ = false;
       return;
     }
   }
@@ -283,14 +297,10 @@ void ChromiumPage::OnCertificateError(const Json& params) {
 void ChromiumPage::ShowCertificateErrorPage(const std::string& url) {
   // A cancelled request shows nothing (the page stays as it was), so the page
   // is loaded once more with Chromium's own check, which refuses it with its
-  // error page, and the embedder gets the questions again afterwards.
-  refusedUrl_ = url;
+  // error page; the embedder gets the questions again once it has loaded.
+  errorPageAsked_ = true;
   Send("Security.setOverrideCertificateErrors", {{"override", false}});
-  engine_->Client().Send("Page.navigate", {{"url", url}}, sessionId_,
-                         [engine = engine_, session = sessionId_](const Json&, const Json*) {
-                           engine->Client().Send("Security.setOverrideCertificateErrors",
-                                                 {{"override", true}}, session);
-                         });
+  Send("Page.navigate", {{"url", url}});
 }
 
 void ChromiumPage::OnAuthRequired(const Json& params) {

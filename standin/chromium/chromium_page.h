@@ -117,6 +117,7 @@ class ChromiumPage : public PageView {
   // A refused page being loaded again with Chromium's own certificate check,
   // which shows its error page: not a navigation of the embedder's.
   std::string refusedUrl_;
+  bool errorPageAsked_ = false;
   std::string lastUrl_, lastTitle_;
   // The page loaded last, reported with the first frame painted after its load.
   std::string loadedUrl_;

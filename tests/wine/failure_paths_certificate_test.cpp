@@ -127,7 +127,11 @@ TEST(FailurePaths, ACertificateErrorOnTheStartPageIsRefusedAndShowsTheErrorPage)
     for (const auto& line : trace.Events("page_painted"))
       if (TraceField(line, "url").starts_with("chrome-error:")) return true;
     return false;
-  }, 30000)) << "the runtime's error page was not painted";
+  }, 30000)) << "the runtime's error page was not painted:\n" << [&] {
+    std::string text;
+    for (const auto& line : trace.Lines()) text += line + "\n";
+    return text;
+  }();
   for (const auto& line : trace.Events("page_shown")) EXPECT_NE(TraceField(line, "title"), "Relatorio") << line;
   EXPECT_FALSE(server.Served()) << "the page went to the browser";
   EXPECT_EQ(trace.Events("cert_error").size(), 1u) << "the error page asked the program again";
