@@ -166,6 +166,7 @@ void ChromiumEngine::OnEvent(const std::string& method, const Json& params,
     return;
   }
   if (method != "Fetch.requestPaused" && method != "Fetch.authRequired" &&
+      method != "Security.certificateError" && method != "Page.frameStoppedLoading" &&
       method != "Inspector.targetCrashed" && method != "Page.frameNavigated" &&
       method != "Page.loadEventFired" && method != "Runtime.bindingCalled")
     return;

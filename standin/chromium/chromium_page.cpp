@@ -5,6 +5,7 @@
 #include "chromium/chromium_engine.h"
 #include "chromium/chromium_print.h"
 #include "chromium/devtools_client.h"
+#include "chromium/logic/cert_errors.h"
 #include "chromium/text.h"
 
 namespace standin::chromium {
@@ -83,6 +84,9 @@ bool ChromiumPage::Open(HWND parent, const RECT& bounds, DWORD style) {
                                                    {"resourceType", "Document"},
                                                    {"requestStage", "Request"}}})},
                         {"handleAuthRequests", true}});
+  // Certificate errors come to us too, to be put to the embedder.
+  Send("Security.enable");
+  Send("Security.setOverrideCertificateErrors", {{"override", true}});
   ApplyViewport();
   // The page behaves as focused whatever the headless window thinks. Its
   // answer comes once the set-up before it is applied: Chromium's renderer has
@@ -223,6 +227,20 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params) {
     OnRequestPaused(params);
   } else if (method == "Fetch.authRequired") {
     OnAuthRequired(params);
+  } else if (method == "Security.certificateError") {
+    OnCertificateError(params);
+  } else if (method == "Page.frameStoppedLoading") {
+    // The refused load has ended: a new one now is not taken for it and aborted.
+    // Once the error page has loaded, certificate errors come to us again.
+    if (!refusedUrl_.empty() && params.value("frameId", "") == targetId_) {
+      if (!errorPageAsked_) {
+        ShowCertificateErrorPage(refusedUrl_);
+      } else {
+        refusedUrl_.clear();
+        errorPageAsked_ = false;
+        Send("Security.setOverrideCertificateErrors", {{"override", true}});
+      }
+    }
   } else if (method == "Page.frameNavigated" || method == "Page.loadEventFired") {
     pageCommitted_ = true;
     if (method == "Page.frameNavigated" && params.contains("frame") &&
@@ -250,10 +268,56 @@ void ChromiumPage::OnRequestPaused(const Json& params) {
   std::string url = params.contains("request") ? params["request"].value("url", "") : "";
   // A navigation soon after the user's own click or key counts as theirs.
   bool userGesture = GetTickCount64() - lastInputTick_ < 1000;
-  if (host_ && !host_->AllowNavigation(Wide(url), userGesture))
-    Send("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "Aborted"}});
-  else
+  bool mainFrame = params.value("frameId", "") == targetId_;
+  if (mainFrame && errorPageAsked_ && url == refusedUrl_) {
     Send("Fetch.continueRequest", {{"requestId", requestId}});
+  } else if (host_ && !host_->AllowNavigation(Wide(url), userGesture)) {
+    Send("Fetch.failRequest", {{"requestId", requestId}, {"errorReason", "Aborted"}});
+  } else {
+    if (mainFrame) documentUrl_ = url;
+    Send("Fetch.continueRequest", {{"requestId", requestId}});
+  }
+}
+
+static std::string OriginOf(const std::string& url) {
+  size_t scheme = url.find("://");
+  return scheme == std::string::npos ? url : url.substr(0, url.find('/', scheme + 3));
+}
+
+void ChromiumPage::OnCertificateError(const Json& params) {
+  // Chromium reports the error page's own load too, and decides it itself.
+  if (errorPageAsked_) return;
+  int eventId = params.value("eventId", 0);
+  std::string url = params.value("requestURL", "");
+  std::string origin = OriginOf(url);
+  bool accepted = std::find(acceptedOrigins_.begin(), acceptedOrigins_.end(), origin) !=
+                  acceptedOrigins_.end();
+  // Only the main frame's document is put to the embedder; any other request
+  // with a bad certificate is refused outright, as the runtime does, unless
+  // the embedder accepted that origin's certificate before.
+  if (!accepted && url == documentUrl_ && host_) {
+    int code = CertErrorCode(params.value("errorType", ""));
+    accepted = host_->AllowCertificateError(code, Wide(url));
+    if (accepted) {
+      acceptedOrigins_.push_back(origin);
+    } else {
+      Send("Security.handleCertificateError", {{"eventId", eventId}, {"action", "cancel"}});
+      host_->LoadFailed(code, Wide(url));
+      refusedUrl_ = url;  // its error page is asked for once this load has stopped
+      errorPageAsked_ = false;
+      return;
+    }
+  }
+  Send("Security.handleCertificateError", {{"eventId", eventId}, {"action", accepted ? "continue" : "cancel"}});
+}
+
+void ChromiumPage::ShowCertificateErrorPage(const std::string& url) {
+  // A cancelled request shows nothing (the page stays as it was), so the page
+  // is loaded once more with Chromium's own check, which refuses it with its
+  // error page; the embedder gets the questions again once it has loaded.
+  errorPageAsked_ = true;
+  Send("Security.setOverrideCertificateErrors", {{"override", false}});
+  Send("Page.navigate", {{"url", url}});
 }
 
 void ChromiumPage::OnAuthRequired(const Json& params) {

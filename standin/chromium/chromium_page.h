@@ -12,6 +12,7 @@
 #include <thread>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chromium/frame_decoder.h"
 #include "chromium/json.h"
@@ -70,6 +71,8 @@ class ChromiumPage : public PageView {
   void Paint(HDC dc);
   void OnRequestPaused(const Json& params);
   void OnAuthRequired(const Json& params);
+  void OnCertificateError(const Json& params);
+  void ShowCertificateErrorPage(const std::string& url);
   std::optional<Json> History();
   void CaptureLoop();
   void StopCapturing();
@@ -106,6 +109,15 @@ class ChromiumPage : public PageView {
   bool stopCapturing_ = false;
   std::thread capturer_;
   std::wstring failure_;
+  // The main frame's document request under way, and the origins whose bad
+  // certificate the embedder accepted (later requests there go through, as
+  // the runtime remembers the decision).
+  std::string documentUrl_;
+  std::vector<std::string> acceptedOrigins_;
+  // A refused page being loaded again with Chromium's own certificate check,
+  // which shows its error page: not a navigation of the embedder's.
+  std::string refusedUrl_;
+  bool errorPageAsked_ = false;
   std::string lastUrl_, lastTitle_;
   // The page loaded last, reported with the first frame painted after its load.
   std::string loadedUrl_;

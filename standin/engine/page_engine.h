@@ -31,6 +31,9 @@ class PageHost {
   virtual bool AllowPopup(const std::wstring& url) = 0;
   // The page on show changed (loaded, failed, went back): for the trace.
   virtual void PageShown(const std::wstring& url, const std::wstring& title) = 0;
+  // A load failed with the runtime's error code and the engine shows its own
+  // error page instead: for the trace (the runtime's on_load_error).
+  virtual void LoadFailed(int errorCode, const std::wstring& url) { (void)errorCode, (void)url; }
   // The page on show has been painted in its window for the first time: for
   // the trace, so that scripts wait for the page itself, not for a clock.
   virtual void PagePainted(const std::wstring& url) { (void)url; }

@@ -104,8 +104,8 @@ class Browser : public PageHost {
       ret = fn(handler.get(), NewBrowserObject(id_), static_cast<cef_errorcode_t>(certError), &urlText,
                NewSslInfoObject(), NewCallbackObject(answer));
     }
-    Trace("cert_error", IdText(id_) + " error=" + std::to_string(certError) +
-                            " ret=" + std::to_string(ret) + " url=" + Utf8(url));
+    Trace("cert_error", IdText(id_) + " error=" + std::to_string(certError) + " ret=" + std::to_string(ret) +
+                            " continued=" + (answer->continued ? "1" : "0") + " url=" + Utf8(url));
     return ret != 0 && answer->continued;
   }
 
@@ -136,6 +136,11 @@ class Browser : public PageHost {
 
   bool OpenPopupBrowser(const std::wstring& url, const std::string& target) override;
   void CloseRequested() override;
+  void LoadFailed(int errorCode, const std::wstring& url) override {
+    // No embedder of this runtime has a load handler (on_load_error): the
+    // failure goes to the trace.
+    Trace("load_failed", IdText(id_) + " error=" + std::to_string(errorCode) + " url=" + Utf8(url));
+  }
 
   void PageShown(const std::wstring& url, const std::wstring& title) override;
   void PagePainted(const std::wstring& url) override;

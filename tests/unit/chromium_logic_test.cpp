@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chromium/logic/base64.h"
+#include "chromium/logic/cert_errors.h"
 #include "chromium/logic/devtools_port.h"
 #include "chromium/logic/input_mapping.h"
 #include "chromium/logic/origin.h"
@@ -95,6 +96,22 @@ TEST(ChromiumOrigin, SplitsHostAndPortWithTheSchemesDefault) {
     EXPECT_EQ(host, c.host) << c.origin;
     EXPECT_EQ(port, c.port) << c.origin;
   }
+}
+
+TEST(ChromiumCertErrors, NamesBecomeTheRuntimesCodesAndAnUnknownOneIsStillAnError) {
+  struct Case {
+    const char* name;
+    int code;
+  };
+  for (const Case& c : std::vector<Case>{{"ERR_CERT_COMMON_NAME_INVALID", -200},
+                                         {"ERR_CERT_DATE_INVALID", -201},
+                                         {"ERR_CERT_AUTHORITY_INVALID", -202},
+                                         {"net::ERR_CERT_AUTHORITY_INVALID", -202},
+                                         {"ERR_CERT_REVOKED", -206},
+                                         {"ERR_CERT_KNOWN_INTERCEPTION_BLOCKED", -217},
+                                         {"ERR_CERT_SOMETHING_NEW", -207},
+                                         {"", -207}})
+    EXPECT_EQ(CertErrorCode(c.name), c.code) << c.name;
 }
 
 TEST(ChromiumInput, NamesKeysModifiersAndText) {

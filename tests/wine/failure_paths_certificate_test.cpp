@@ -11,7 +11,8 @@ using namespace harness;
 namespace {
 
 // A TLS server of the machine's own Python, with a self-signed certificate
-// made for another name; it writes its port to argv[1] and ends when argv[2]
+// made for another name; it writes its port to argv[1], creates argv[3] when
+// it answers a request (the page has left the server), and ends when argv[2]
 // exists (or after five minutes).
 constexpr char kServerScript[] = R"(import http.server, os, ssl, subprocess, sys, tempfile, threading, time
 folder = tempfile.mkdtemp()
@@ -20,6 +21,7 @@ subprocess.run(['openssl', 'req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-su
                 '-days', '2', '-keyout', key, '-out', cert], check=True, capture_output=True)
 class Page(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        open(sys.argv[3], 'w').close()
         body = b'<title>Relatorio</title>Secreto.'
         self.send_response(200)
         self.send_header('Content-Type', 'text/html')
@@ -30,7 +32,6 @@ class Page(http.server.BaseHTTPRequestHandler):
         pass
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Page)
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.maximum_version = ssl.TLSVersion.TLSv1_2
 context.load_cert_chain(cert, key)
 server.socket = context.wrap_socket(server.socket, server_side=True)
 threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -40,6 +41,10 @@ os.rename(sys.argv[1] + '.part', sys.argv[1])
 end = time.time() + 300
 while not os.path.exists(sys.argv[2]) and time.time() < end:
     time.sleep(0.1)
+try:
+    os.rename(sys.argv[2], sys.argv[2] + '.seen')
+except OSError:
+    pass
 )";
 
 std::string UnixPath(const std::wstring& path) {
@@ -64,59 +69,84 @@ class BadCertificateServer {
   BadCertificateServer() {
     WriteTextFile(folder_.File(L"server.py"), kServerScript);
     const std::string script = UnixPath(folder_.File(L"server.py"));
-    const std::string portFile = UnixPath(folder_.File(L"port"));
-    const std::string stopFile = UnixPath(folder_.File(L"stop"));
-    if (script.empty() || GetFileAttributesW(L"Z:\\usr\\bin\\python3") == INVALID_FILE_ATTRIBUTES) return;
-    std::wstring commandLine = L"/usr/bin/python3 " + Wide(script) + L" " + Wide(portFile) + L" " + Wide(stopFile);
+    if (script.empty() || !FileExists(L"Z:\\usr\\bin\\python3") || !FileExists(L"Z:\\usr\\bin\\openssl"))
+      return;
+    std::wstring commandLine = L"/usr/bin/python3 " + Wide(script);
+    for (const wchar_t* name : {L"port", L"stop", L"served"}) commandLine += L" " + Wide(UnixPath(folder_.File(name)));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(L"Z:\\usr\\bin\\python3", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
+    if (!CreateProcessW(L"Z:\\usr\\bin\\python3", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info))
       return;
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
     WaitUntil([&] { return FileExists(folder_.File(L"port")); }, 30000);
     port_ = atoi(ReadFileText(folder_.File(L"port")).c_str());
   }
-  ~BadCertificateServer() { WriteTextFile(folder_.File(L"stop"), "stop"); }
+  // The server ends once it has seen the stop file (it renames it), before
+  // its folder goes.
+  ~BadCertificateServer() {
+    WriteTextFile(folder_.File(L"stop"), "stop");
+    if (port_) WaitUntil([&] { return FileExists(folder_.File(L"stop.seen")); });
+  }
   int port() const { return port_; }
+  // Whether a request got past the handshake to the page.
+  bool Served() const { return FileExists(folder_.File(L"served")); }
 
  private:
   ScratchDir folder_;
   int port_ = 0;
 };
 
+// The stand-in's Chromium engine checks certificates as the runtime does
+// (its text view cannot here: Wine's secure channel completes no TLS
+// handshake, WinHTTP error 12157, so no certificate reaches its check).
 TEST(FailurePaths, ACertificateErrorOnTheStartPageIsRefusedAndShowsTheErrorPage) {
+  if (!RequirePrerequisite(ChromiumInstalled(), "Chromium (installed by scripts/setup.sh) is missing: no engine "
+                                                "that checks certificates"))
+    return;
   BadCertificateServer server;
-  if (server.port() == 0) GTEST_SKIP() << "no Python 3 with openssl to serve HTTPS on this machine";
+  if (!RequirePrerequisite(server.port() != 0, "Python 3 or openssl (installed by scripts/setup.sh) is missing: "
+                                               "no HTTPS server with a bad certificate"))
+    return;
   const std::wstring url = L"https://127.0.0.1:" + std::to_wstring(server.port()) + L"/";
   Trace trace;
-  auto app = Launch(Program(), StartWith(url, {trace.Env()}));
+  LaunchOptions options;
+  options.args = url;
+  options.env = {trace.Env(), {L"STANDIN_CEF_ENGINE", L"chromium"}};
+  auto app = Launch(Program(), options);
   ASSERT_TRUE(app);
   HWND form = WaitForTopLevel(app->pid(), L"TForm1");
   ASSERT_TRUE(form);
-  ASSERT_TRUE(WaitUntil([&] { return !trace.Events("cert_error").empty() || !trace.Events("load_failed").empty(); },
-                        30000));
-  if (const auto failed = trace.Events("load_failed"); !failed.empty()) {
-    ASSERT_EQ(TraceField(failed[0], "error"), "12157") << failed[0];
-    CloseAsUser(form);
-    EXPECT_EQ(app->WaitExit(), 0);
-    GTEST_SKIP() << "Wine's secure channel here completes no TLS handshake (WinHTTP error 12157), so no "
-                    "certificate ever reaches the check";
-  }
+
+  // The program is asked about the start page, and refuses it.
+  ASSERT_TRUE(trace.WaitFor("cert_error", 1, 30000));
   const auto errors = trace.Events("cert_error");
   ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(TraceField(errors[0], "url"), Utf8(url));
+  EXPECT_EQ(TraceField(errors[0], "error"), "-202") << "a self-signed certificate: ERR_CERT_AUTHORITY_INVALID";
   EXPECT_EQ(TraceField(errors[0], "ret"), "0") << "the program let the request through";
-  EXPECT_NE(TraceField(errors[0], "error"), "0");
-  ASSERT_TRUE(trace.WaitFor("page_shown"));
-  EXPECT_NE(TraceField(trace.Events("page_shown")[0], "title"), "Relatorio") << "the page itself was shown";
-  HWND view = FindDescendant(form, L"StandinTextView");
-  ASSERT_TRUE(view);
-  EXPECT_NE(WindowText(GetDlgItem(view, 1)).find(L"Certificado inv\u00e1lido"), std::wstring::npos)
-      << Utf8(WindowText(GetDlgItem(view, 1)));
+  EXPECT_EQ(TraceField(errors[0], "continued"), "0") << "the program continued the request";
+
+  // The runtime reports the failed load and paints its own error page.
+  ASSERT_TRUE(trace.WaitFor("load_failed"));
+  EXPECT_EQ(TraceField(trace.Events("load_failed")[0], "error"), "-202");
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const auto& line : trace.Events("page_painted"))
+      if (TraceField(line, "url").starts_with("chrome-error:")) return true;
+    return false;
+  }, 30000)) << "the runtime's error page was not painted:\n" << [&] {
+    std::string text;
+    for (const auto& line : trace.Lines()) text += line + "\n";
+    return text;
+  }();
+  for (const auto& line : trace.Events("page_shown")) EXPECT_NE(TraceField(line, "title"), "Relatorio") << line;
+  EXPECT_FALSE(server.Served()) << "the page went to the browser";
+  EXPECT_EQ(trace.Events("cert_error").size(), 1u) << "the error page asked the program again";
   EXPECT_EQ(FindTopLevel(app->pid(), L"#32770"), nullptr);
   EXPECT_TRUE(app->Running());
+
   CloseAsUser(form);
   EXPECT_EQ(app->WaitExit(), 0);
 }
