@@ -13,7 +13,7 @@ namespace {
 // A TLS server of the machine's own Python, with a self-signed certificate
 // made for another name; it writes its port to argv[1], creates argv[3] when
 // it answers a request (the page has left the server), and ends when argv[2]
-// exists (or after five minutes).
+// exists (or after five minutes), renaming it to say so.
 constexpr char kServerScript[] = R"(import http.server, os, ssl, subprocess, sys, tempfile, threading, time
 folder = tempfile.mkdtemp()
 key, cert = os.path.join(folder, 'key.pem'), os.path.join(folder, 'cert.pem')
