@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
+#include "harness/printers.h"
 #include "harness/startup_helpers.h"
 #include "harness/window_helpers.h"
 
@@ -126,18 +127,19 @@ TEST(CommandsPrint, OpensThePrintDialogAndCancelPrintsNothing) {
   EXPECT_EQ(app.Close(), 0);
 }
 
-// With no printer to be found (the print system out of reach), the print
-// dialog only says so in its message box. Closing the window meanwhile (from
-// the taskbar: the window itself is disabled under the box) cancels the box
-// and ends the program at once, the box gone first. (The suite installs a
-// printer: this runs where the print system cannot be reached, e.g. with
-// CUPS_SERVER naming no server in the environment of the whole run.)
+// With no printer installed, the print dialog only says so in its message box.
+// Closing the window meanwhile (from the taskbar: the window itself is disabled
+// under the box) cancels the box and ends the program at once, the box gone
+// first. (The suite installs a printer: it is hidden from the program for this
+// test, and CUPS is out of its reach should its Wine ask again.)
 TEST(CommandsPrint, ClosingWhileTheNoPrinterBoxShowsEndsPromptly) {
+  NoPrinters hidden;  // outlives the program: the printers come back once it is gone
+  ASSERT_TRUE(NoPrinters::NoneSeen()) << "Wine still sees a printer";
   App app(EnvVars{{L"CUPS_SERVER", L"/nonexistent/cups.sock"}});
   ASSERT_TRUE(app.Ready());
   app.Click(app.w.imprimir);
   ASSERT_TRUE(app.trace.WaitFor("print"));
-  // The first of the two on screen: the box, or the dialog when a printer is found.
+  // The first of the two on screen: the box, or the dialog had a printer been found.
   HWND box = nullptr, dialog = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     for (HWND window : TopLevelWindows(app.w.app->pid())) {
@@ -147,11 +149,8 @@ TEST(CommandsPrint, ClosingWhileTheNoPrinterBoxShowsEndsPromptly) {
     }
     return box || dialog;
   }));
-  if (!box) {
-    Dismiss({dialog, nullptr});
-    GTEST_SKIP() << "Wine found a printer although CUPS_SERVER points nowhere: the no-printer box "
-                    "cannot be shown on this machine";
-  }
+  if (!box) Dismiss({dialog, nullptr});
+  ASSERT_TRUE(box) << "the print dialog found a printer although none is installed";
   PostMessageW(app.w.form, WM_CLOSE, 0, 0);
   EXPECT_EQ(app.w.app->WaitExit(15000), 0) << "the close waited for the box";
   auto dialogs = app.trace.Events("print_dialog"), closes = app.trace.Events("before_close");
