@@ -85,11 +85,12 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
 
   if (c.page == Page::kPopupOpen) {
     // Chromium takes a click only once its page is ready for input, which no
-    // event of ours tells: the click is repeated until a pop-up came (each
-    // one that lands opens one).
-    for (int click = 0; click < 10 && trace.Events("after_created").size() < 2; ++click) {
+    // event of ours tells: the click is repeated until the page asked for a
+    // pop-up (each click that lands opens one, and a second one, still being
+    // made when the close begins, is unknown to the program).
+    for (int click = 0; click < 10 && trace.Events("popup").empty(); ++click) {
       clickLink(1);
-      trace.WaitFor("after_created", 2, chromium ? 3000 : 15000);
+      trace.WaitFor("popup", 1, chromium ? 3000 : 15000);
     }
     ASSERT_TRUE(trace.WaitFor("after_created", 2, 30000));
     const std::string popup = trace.Events("after_created")[1];
