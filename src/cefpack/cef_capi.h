@@ -642,6 +642,9 @@ int CEF_EXPORT cef_string_utf16_set(const char16_t* src, size_t src_len, cef_str
 void CEF_EXPORT cef_string_utf16_clear(cef_string_utf16_t* str);
 cef_string_userfree_utf16_t CEF_EXPORT cef_string_userfree_utf16_alloc(void);
 void CEF_EXPORT cef_string_userfree_utf16_free(cef_string_userfree_utf16_t str);
+// Taken only where present (not among CEF_RUNTIME_ENTRY_POINTS): why the last
+// cef_initialize answered 0, e.g. 24 when another process holds the root folder.
+int CEF_EXPORT cef_get_exit_code(void);
 
 // The platform hash (cef_api_hash(0)) of 127.3.2 for Windows: a library that
 // claims this version but answers another hash speaks another interface.

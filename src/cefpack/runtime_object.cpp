@@ -138,8 +138,8 @@ bool TCefApplication::InitializeRuntime() {
   if (!Cef().cef_initialize(&mainArgs, &settings, app_, nullptr)) {
     // No message for the user here: the program simply ends.
     // The runtime's reason, where it has the function (24: another process holds the root folder).
-    using GetExitCode = int (*)();
-    auto getExitCode = reinterpret_cast<GetExitCode>(GetProcAddress(library_, "cef_get_exit_code"));
+    auto getExitCode =
+        reinterpret_cast<decltype(&::cef_get_exit_code)>(GetProcAddress(library_, "cef_get_exit_code"));
     const int code = getExitCode ? getExitCode() : 0;
     cefpack::ReportCaughtError(L"TCefApplication.InitializeLibrary",
                                code ? L"cef_initialize failed, exit code " + std::to_wstring(code)
