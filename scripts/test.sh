@@ -249,7 +249,8 @@ wine_suite() {
 record_gtest() {
   local stage=$1 log=$2 rc=$3 limit=$4 note=$5 passed failed skipped
   summary_count() { grep -E "^\[  $1 *\] [0-9]+ tests?[.,]" "$log" | tail -1 | grep -Eo '[0-9]+' | head -1; }
-  result_count() { grep -cE "^\[ *$1 *\] [^ ]+.* \([0-9]+ ms\)\$" "$log"; }
+  # Wine's console ends its lines with CR LF.
+  result_count() { tr -d '\r' <"$log" | grep -cE "^\[ *$1 *\] [^ ]+.* \([0-9]+ ms\)\$"; }
   passed=$(summary_count PASSED)
   if [ -z "$passed" ]; then
     record "$stage" "$(result_count OK)" $(($(result_count FAILED) + 1)) "$(result_count SKIPPED)" \

@@ -19,11 +19,12 @@ class BrowserTracker {
  public:
   static BrowserTracker& Instance();
 
-  // A creation request is about to be made; the runtime refused it.
+  // A creation request is about to be made (by the program, or by a page
+  // opening a pop-up); the runtime refused it.
   void RequestStarted();
   void RequestDropped();
   // The runtime reported a browser; the tracker keeps the reference handed
-  // over. fulfilsRequest is false for a browser the runtime opened itself.
+  // over. fulfilsRequest is false for a browser nobody asked for.
   void Created(CefRef<cef_browser_t> browser, bool fulfilsRequest);
   // The runtime is about to destroy the browser: its reference goes.
   void Closed(int id);

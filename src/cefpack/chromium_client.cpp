@@ -67,7 +67,8 @@ void ChromiumClient::OnAfterCreated(cef_browser_t* browser) {
       area = area_;
     }
   }
-  BrowserTracker::Instance().Created(std::move(held), requested);
+  // A pop-up fulfils the request its opener's page made (on_before_popup).
+  BrowserTracker::Instance().Created(std::move(held), requested || popup);
   // The area may have changed size while the browser was being made (a
   // maximised start): have it size the new browser window once more.
   if (area) PostMessageW(area, WM_CEF_UPDATE_SIZE, 0, 0);

@@ -20,6 +20,20 @@ ChromiumClient& RecordOf(cef_life_span_handler_t* self) { return *StateOf<Handle
 
 // ---- life span ---------------------------------------------------------------
 
+// A page opens a pop-up: it takes the runtime's way (a browser in a top-level
+// window of the runtime's, reported to this client), and is counted as a
+// browser on its way until the runtime reports it, so that a close begun
+// meanwhile waits for it and closes it too.
+int CEF_CALLBACK OnBeforePopup(cef_life_span_handler_t*, cef_browser_t* browser, cef_frame_t* frame,
+                               const cef_string_t*, const cef_string_t*, cef_window_open_disposition_t, int,
+                               const cef_popup_features_t*, cef_window_info_t*, cef_client_t**,
+                               cef_browser_settings_t*, cef_dictionary_value_t**, int*) {
+  Release(browser);
+  Release(frame);
+  Guarded(L"TChromium.OnBeforePopup", [] { BrowserTracker::Instance().RequestStarted(); });
+  return 0;
+}
+
 void CEF_CALLBACK OnAfterCreated(cef_life_span_handler_t* self, cef_browser_t* browser) {
   Guarded(L"TChromium.OnAfterCreated", [&] { RecordOf(self).OnAfterCreated(browser); });
 }
@@ -35,7 +49,7 @@ void CEF_CALLBACK OnBeforeClose(cef_life_span_handler_t* self, cef_browser_t* br
 cef_life_span_handler_t* NewLifeSpanHandler(const Record& record) {
   return NewCefObject<cef_life_span_handler_t>(std::make_unique<HandlerState>(HandlerState{record}),
                                                [](cef_life_span_handler_t* h) {
-                                                 // on_before_popup stays NULL: pop-ups take the runtime's way.
+                                                 h->on_before_popup = &OnBeforePopup;
                                                  h->on_after_created = &OnAfterCreated;
                                                  h->do_close = &DoClose;
                                                  h->on_before_close = &OnBeforeClose;

@@ -203,6 +203,17 @@ void RequestClose(int id, bool force);
 
 // The pop-up becomes a browser of its own, created once the engine's call
 // has returned; a top-level window of the runtime's making.
+// A pop-up the runtime has decided to make is a browser from then on: one
+// still on its way when the embedder shuts the runtime down is one left open.
+std::atomic<int> g_popupsOnTheirWay{0};
+HANDLE g_popupHold = nullptr;
+struct PopupOnItsWay {
+  PopupOnItsWay() { ++g_popupsOnTheirWay; }
+  PopupOnItsWay(const PopupOnItsWay&) = delete;
+  PopupOnItsWay& operator=(const PopupOnItsWay&) = delete;
+  ~PopupOnItsWay() { --g_popupsOnTheirWay; }
+};
+
 bool Browser::OpenPopupBrowser(const std::wstring& url, const std::string& target) {
   Request request;
   request.style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE;
@@ -212,7 +223,13 @@ bool Browser::OpenPopupBrowser(const std::wstring& url, const std::string& targe
   request.popupTarget = target;
   auto client = std::make_shared<Held<cef_client_t>>(std::move(popupClient_));
   if (!*client) return false;
-  return ui::Post([request, client] { Create(request, std::move(*client)); });
+  auto onItsWay = std::make_shared<PopupOnItsWay>();
+  return ui::PostWhenSignalled(
+      [request, client, onItsWay] {
+        Create(request, std::move(*client));
+        (void)onItsWay;
+      },
+      g_popupHold, [] { Trace("popup_held"); });
 }
 
 void Browser::CloseRequested() {
@@ -455,8 +472,10 @@ void SetLoginPromptDisabled(bool disabled) { g_loginPromptDisabled = disabled; }
 
 int Count() {
   std::lock_guard lock(g_mutex);
-  return static_cast<int>(g_shared.size());
+  return static_cast<int>(g_shared.size()) + g_popupsOnTheirWay;
 }
+
+void SetPopupHold(HANDLE hold) { g_popupHold = hold; }
 
 bool IsAlive(int id) {
   std::lock_guard lock(g_mutex);

@@ -29,7 +29,10 @@ struct Request {
 void Create(const Request& request, Held<cef_client_t> client);
 // UI thread, at shutdown: destroys every browser left (on_before_close each).
 void DestroyAll();
-int Count();  // any thread
+int Count();  // any thread; pop-ups on their way count too
+// Pop-ups are made only once this event is signalled (null: at once), so a
+// test can close the window while one is on its way.
+void SetPopupHold(HANDLE hold);
 // The browser process's switches, once the embedder has added its own:
 // "disable-chrome-login-prompt" turns the runtime's own credentials prompt off.
 void SetLoginPromptDisabled(bool disabled);

@@ -206,6 +206,7 @@ int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t*
   ProcessCommandLine(app.get(), L"", true);
   g_app = std::move(app);
   g_createHold = HoldEvent(L"STANDIN_CEF_HOLD_CREATE");
+  browsers::SetPopupHold(HoldEvent(L"STANDIN_CEF_HOLD_POPUP"));
   bool ok = ui::Start(ContextReady, HoldEvent(L"STANDIN_CEF_HOLD_READY"));
   if (!ok) {
     g_state = State::kStopped;

@@ -26,9 +26,8 @@ struct Case {
   const wchar_t* engine;
 };
 
-// Links of the text view are Statics 1000+; the Chromium engine runs the same
+// Links of the text view are Statics (kFirstLinkId on); the Chromium engine runs the same
 // page's script. The close link comes first, the pop-up link second.
-constexpr int kFirstLinkId = 1000;
 // In Chromium each link is a block of known place, for the clicks.
 const char kCloseLink[] =
     "<a href=\"javascript:window.close()\" style=\"position:absolute;left:0;top:0;width:300px;height:100px\">Fechar</a>";
@@ -86,8 +85,7 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
   if (c.page == Page::kPopupOpen) {
     // Chromium takes a click only once its page is ready for input, which no
     // event of ours tells: the click is repeated until the page asked for a
-    // pop-up (each click that lands opens one, and a second one, still being
-    // made when the close begins, is unknown to the program).
+    // pop-up (each click that lands opens one; the rows expect one).
     for (int click = 0; click < 10 && trace.Events("popup").empty(); ++click) {
       clickLink(1);
       trace.WaitFor("popup", 1, chromium ? 3000 : 15000);

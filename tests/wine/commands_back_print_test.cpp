@@ -4,6 +4,8 @@
 // pop-up with each of the stand-in's page engines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "harness/harness.h"
 #include "harness/printers.h"
 #include "harness/startup_helpers.h"
@@ -12,8 +14,6 @@
 using namespace harness;
 
 namespace {
-
-constexpr int kTitleId = 2, kFirstLinkId = 1000;
 
 const char kFirstPage[] =
     "<title>Inicio</title><p>Relat\xC3\xB3rios do m\xC3\xAAs</p><a href=\"/dois\">Segunda</a>";
@@ -215,6 +215,31 @@ class CommandsWithEngine : public ::testing::TestWithParam<EngineCase> {
     mainId = TraceField(trace.Events("after_created")[0], "id");
     ASSERT_TRUE(WaitUntil([&] { return (view = FindDescendant(w.area, e.viewClass)) != nullptr; }));
     ASSERT_TRUE(Shows("Inicio"));
+    ASSERT_TRUE(Painted(mainId, 1));
+  }
+
+  // The browser id's count'th page is on screen: the page takes clicks.
+  bool Painted(const std::string& id, size_t count) const {
+    return WaitUntil([&] {
+      size_t painted = 0;
+      for (const std::string& line : trace.Events("page_painted")) painted += TraceField(line, "id") == id;
+      return painted >= count;
+    }, 30000);
+  }
+  // Clicks into a page until the click is seen to land (landed() turns true):
+  // a page engine may drop a click that comes while it lays the page out.
+  ::testing::AssertionResult ClickUntil(HWND view, void (*click)(HWND), const std::function<bool()>& landed) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      InFront(view);
+      click(view);
+      if (WaitUntil(landed, 10000)) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "no click into the page landed";
+  }
+  // A link to path followed: its request reached the server.
+  ::testing::AssertionResult FollowLink(HWND view, const std::string& path) {
+    const int before = server.Hits(path);
+    return ClickUntil(view, GetParam().clickLink, [&] { return server.Hits(path) > before; });
   }
 
   // The title of the main browser's page on show.
@@ -258,8 +283,7 @@ class CommandsWithEngine : public ::testing::TestWithParam<EngineCase> {
 // the first page it asks, finds no earlier page and leaves everything as it
 // is. Closing the window leaves no Chromium behind.
 TEST_P(CommandsWithEngine, VoltarReturnsToThePageBeforeAndDoesNothingOnTheFirst) {
-  InFront(view);
-  GetParam().clickLink(view);
+  ASSERT_TRUE(FollowLink(view, "/dois"));
   ASSERT_TRUE(Shows("Segunda"));
   EXPECT_EQ(WindowText(w.form), L"MIREL Relat\u00f3rios") << "the caption never follows the page";
 
@@ -283,8 +307,7 @@ TEST_P(CommandsWithEngine, VoltarReturnsToThePageBeforeAndDoesNothingOnTheFirst)
 // and "Imprimir" prints the main window's page.
 TEST_P(CommandsWithEngine, CommandsActOnTheMainWindowNeverOnThePopup) {
   const EngineCase& e = GetParam();
-  InFront(view);
-  e.clickPopupOpener(view);
+  ASSERT_TRUE(ClickUntil(view, e.clickPopupOpener, [&] { return !trace.Events("popup").empty(); }));
   ASSERT_TRUE(trace.WaitFor("after_created", 2, 20000));
   const std::string popupLine = trace.Events("after_created")[1];
   EXPECT_EQ(TraceField(popupLine, "popup"), "1");
@@ -298,12 +321,10 @@ TEST_P(CommandsWithEngine, CommandsActOnTheMainWindowNeverOnThePopup) {
   SetWindowPos(popup, nullptr, 1100, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   HWND popupView = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (popupView = FindDescendant(popup, e.viewClass)) != nullptr; }));
-  InFront(popupView);
-  e.clickLink(popupView);
+  ASSERT_TRUE(FollowLink(popupView, "/janela2"));
   ASSERT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela adiante"; }, 20000));
 
-  InFront(view);
-  e.clickLink(view);
+  ASSERT_TRUE(FollowLink(view, "/dois"));
   ASSERT_TRUE(Shows("Segunda"));
   InFront(w.form);
   ClickCentre(w.voltar);
@@ -329,8 +350,7 @@ TEST_P(CommandsWithEngine, CommandsActOnTheMainWindowNeverOnThePopup) {
   ASSERT_TRUE(trace.WaitFor("before_close"));
   EXPECT_EQ(TraceField(trace.Events("before_close")[0], "id"), TraceField(popupLine, "id"));
   EXPECT_TRUE(w.app->Running());
-  InFront(view);
-  e.clickLink(view);
+  ASSERT_TRUE(FollowLink(view, "/dois"));
   ASSERT_TRUE(Shows("Segunda"));
   InFront(w.form);
   ClickCentre(w.voltar);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "harness/harness.h"
 #include "harness/startup_helpers.h"
@@ -65,7 +66,8 @@ void ExpectOrderlyClose(const Trace& trace) {
   // main thread went on; the program destroyed the browser inside it.
   ASSERT_LT(doClose, lines.size()) << "the runtime never asked do_close";
   EXPECT_EQ(TraceField(lines[doClose], "ret"), "1") << lines[doClose];
-  EXPECT_TRUE(trace.Events("wm_close_posted").empty()) << trace.Events("wm_close_posted")[0];
+  // (A pop-up's window, the runtime's own, does get WM_CLOSE.)
+  EXPECT_EQ(IndexOf(lines, "wm_close_posted", id), lines.size()) << "the main window was asked again";
   ExpectOneShutdownOnMainThread(trace);
 }
 
@@ -75,7 +77,9 @@ struct CloseCase {
   const char* name;
   CloseBy by;
   const char* path;     // the page the program opens
-  bool createHeld;      // the runtime is held from making the browser until the close runs
+  // The step the runtime is held at until the close runs (null: none): the
+  // main browser's creation, or a pop-up's.
+  const wchar_t* hold;
   // Brings the running program into the state the close finds; false fails the case.
   std::function<bool(MainWindow&, const Trace&, HttpServer&)> prepare;
   // What else must hold once the program has ended.
@@ -102,17 +106,39 @@ bool BrowserNotMadeYet(MainWindow&, const Trace& trace, HttpServer&) {
   return trace.WaitFor("create_held") && trace.Events("after_created").empty();
 }
 
+// The page asked for a pop-up (its link has target="_blank"), which the
+// runtime makes only while the close runs.
+bool PopupOnItsWay(MainWindow& w, const Trace& trace, HttpServer&) {
+  HWND view = nullptr;
+  if (!trace.WaitFor("page_shown") ||
+      !WaitUntil([&] { return (view = FindDescendant(w.area, L"StandinTextView")) != nullptr; }) ||
+      !MakeForeground(w.form))
+    return false;
+  ClickCentre(GetDlgItem(view, kFirstLinkId));
+  return trace.WaitFor("popup_held") && trace.Events("after_created").size() == 1;
+}
+
+// The pop-up came while the close ran, and was closed before the runtime's shutdown.
+void PopupClosedToo(const Trace& trace) {
+  const auto created = trace.Events("after_created");
+  ASSERT_EQ(created.size(), 2u);
+  EXPECT_EQ(TraceField(created[1], "popup"), "1");
+  const auto lines = trace.Lines();
+  EXPECT_LT(IndexOf(lines, "before_close", TraceField(created[1], "id")), IndexOfEvent(lines, "shutdown"));
+}
+
 void NoPageCame(const Trace& trace) {
   EXPECT_TRUE(trace.Events("page_shown").empty()) << "the page came after all";
 }
 
 const CloseCase kCloseCases[] = {
-    {"PageShownCloseBox", CloseBy::kCloseBox, "/", false, PageShown, nullptr},
-    {"PageShownWmClose", CloseBy::kWmClose, "/", false, PageShown, nullptr},
-    {"PageStillLoadingCloseBox", CloseBy::kCloseBox, "/lento", false, PageLoading, NoPageCame},
-    {"PageStillLoadingWmClose", CloseBy::kWmClose, "/lento", false, PageLoading, NoPageCame},
-    {"PrintDialogOpenWmClose", CloseBy::kWmClose, "/", false, PrintDialogOpen, nullptr},
-    {"BrowserNotMadeYetWmClose", CloseBy::kWmClose, "/", true, BrowserNotMadeYet, nullptr},
+    {"PageShownCloseBox", CloseBy::kCloseBox, "/", nullptr, PageShown, nullptr},
+    {"PageShownWmClose", CloseBy::kWmClose, "/", nullptr, PageShown, nullptr},
+    {"PageStillLoadingCloseBox", CloseBy::kCloseBox, "/lento", nullptr, PageLoading, NoPageCame},
+    {"PageStillLoadingWmClose", CloseBy::kWmClose, "/lento", nullptr, PageLoading, NoPageCame},
+    {"PrintDialogOpenWmClose", CloseBy::kWmClose, "/", nullptr, PrintDialogOpen, nullptr},
+    {"BrowserNotMadeYetWmClose", CloseBy::kWmClose, "/", kHoldCreate, BrowserNotMadeYet, nullptr},
+    {"PopupOnItsWayCloseBox", CloseBy::kCloseBox, "/abre", kHoldPopup, PopupOnItsWay, PopupClosedToo},
 };
 
 class ShutdownClose : public ::testing::TestWithParam<CloseCase> {};
@@ -124,10 +150,15 @@ TEST_P(ShutdownClose, ClosesTheBrowserThenShutsTheRuntimeDown) {
   HttpResponse slow{200, "text/html; charset=utf-8", "<title>Lento</title>enfim", {}};
   slow.delayMs = 600000;  // never, as far as the test goes
   server.Route("/lento", slow);
+  server.Page("/abre", "<title>Inicio</title><a href=\"/janela\" target=\"_blank\">Janela</a>");
+  server.Page("/janela", "<title>Janela nova</title>nova");
   Trace trace;
-  Hold create(kHoldCreate);
   EnvVars env{trace.Env()};
-  if (c.createHeld) env.push_back(create.Env());
+  std::unique_ptr<Hold> hold;
+  if (c.hold) {
+    hold = std::make_unique<Hold>(c.hold);
+    env.push_back(hold->Env());
+  }
   MainWindow w = StartMainWindow(StartWith(server.Url(c.path), env));
   ASSERT_TRUE(w.form);
   ASSERT_TRUE(c.prepare(w, trace, server));
@@ -136,11 +167,11 @@ TEST_P(ShutdownClose, ClosesTheBrowserThenShutsTheRuntimeDown) {
 
   if (c.by == CloseBy::kCloseBox) CloseAsUser(w.form);
   else PostMessageW(w.form, WM_CLOSE, 0, 0);
-  if (c.createHeld) {
+  if (hold) {
     // The close has begun (the window takes no input) while the browser is still being made.
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowEnabled(w.form) || !w.app->Running(); }));
     ASSERT_TRUE(w.app->Running()) << "ended before the browser was made";
-    create.Release();
+    hold->Release();
   }
   EXPECT_EQ(w.app->WaitExit(20000), 0);
   ExpectOrderlyClose(trace);

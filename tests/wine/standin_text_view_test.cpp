@@ -16,7 +16,6 @@ namespace {
 
 constexpr UINT kHostBack = WM_APP + 10;
 constexpr UINT kHostPrint = WM_APP + 11;
-constexpr int kTextId = 1, kTitleId = 2, kFirstLinkId = 1000;
 
 std::wstring HostProgram() { return JoinPath(BuildDir(), L"standin-host\\standin_host.exe"); }
 

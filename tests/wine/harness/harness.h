@@ -207,6 +207,7 @@ class Hold {
 };
 inline const wchar_t kHoldReady[] = L"STANDIN_CEF_HOLD_READY";
 inline const wchar_t kHoldCreate[] = L"STANDIN_CEF_HOLD_CREATE";
+inline const wchar_t kHoldPopup[] = L"STANDIN_CEF_HOLD_POPUP";
 
 // The index of the first trace line of event (the word after "main=N"), or
 // lines.size(): the order of lines is the order of events, whatever their stamps.

@@ -95,6 +95,19 @@ void ClickCentre(HWND window, int clicks) {
   ClickAt(window, r.right / 2, r.bottom / 2, clicks);
 }
 
+namespace {
+// A window as a failure message names it: class, caption and process.
+std::string Describe(HWND window) {
+  if (!window) return "no window";
+  wchar_t name[128] = L"";
+  GetClassNameW(window, name, 128);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  return "a window of class " + Utf8(name) + " \"" + Utf8(WindowText(window)) + "\" of process " +
+         std::to_string(pid);
+}
+}  // namespace
+
 // Every event carries the point itself: a click that relied on an earlier
 // SetCursorPos could land where a late pointer event from the display (of an
 // earlier move) put the cursor back.
@@ -105,8 +118,10 @@ void ClickAt(HWND window, int x, int y, int clicks) {
   // front is restacked by its own thread, which can lag behind the switch in
   // a slow program: wait until it is on top there (unless it takes no clicks).
   const HWND root = GetAncestor(window, GA_ROOT);
-  if (IsWindowVisible(window) && IsWindowEnabled(root))
-    WaitUntil([&] { return GetAncestor(WindowFromPoint(pt), GA_ROOT) == root; }, 10000);
+  if (IsWindowVisible(window) && IsWindowEnabled(root) &&
+      !WaitUntil([&] { return GetAncestor(WindowFromPoint(pt), GA_ROOT) == root; }, 10000))
+    ADD_FAILURE() << "the click at " << pt.x << "," << pt.y << " lands on " << Describe(WindowFromPoint(pt))
+                  << ", not on " << Describe(window);
   SetCursorPos(pt.x, pt.y);
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   std::vector<INPUT> inputs;

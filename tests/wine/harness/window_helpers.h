@@ -21,6 +21,10 @@ struct MainWindow {
 // controls; fails the test (form null) otherwise.
 MainWindow StartMainWindow(const LaunchOptions& options = {});
 
+// The controls of the stand-in's text view (class "StandinTextView"), by id:
+// its text, its title, and its links from kFirstLinkId on, in page order.
+constexpr int kTextId = 1, kTitleId = 2, kFirstLinkId = 1000;
+
 // The first child of parent with the given class and caption, or null.
 HWND FindChild(HWND parent, const std::wstring& className, const std::wstring& caption);
 
