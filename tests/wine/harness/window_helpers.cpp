@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace harness {
@@ -122,6 +123,12 @@ void ClickAt(HWND window, int x, int y, int clicks) {
       !WaitUntil([&] { return GetAncestor(WindowFromPoint(pt), GA_ROOT) == root; }, 10000))
     ADD_FAILURE() << "the click at " << pt.x << "," << pt.y << " lands on " << Describe(WindowFromPoint(pt))
                   << ", not on " << Describe(window);
+  // Said (not failed) when the click goes to another window than the one meant:
+  // a test that then waits in vain shows why.
+  const HWND hit = WindowFromPoint(pt);
+  if (hit != window && !IsChild(window, hit))
+    fprintf(stderr, "harness: the click at %ld,%ld goes to %s, not to %s\n", pt.x, pt.y, Describe(hit).c_str(),
+            Describe(window).c_str());
   SetCursorPos(pt.x, pt.y);
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   std::vector<INPUT> inputs;
