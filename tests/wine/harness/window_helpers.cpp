@@ -72,18 +72,20 @@ INPUT KeyInput(WORD vk, bool up) {
   in.ki.wVk = vk;
   in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
   in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN)
+  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_BROWSER_BACK)
     in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   return in;
 }
 }  // namespace
 
-void PressKey(WORD vk, bool shift, bool ctrl) {
+void PressKey(WORD vk, bool shift, bool ctrl, bool alt) {
   std::vector<INPUT> inputs;
   if (shift) inputs.push_back(KeyInput(VK_SHIFT, false));
   if (ctrl) inputs.push_back(KeyInput(VK_CONTROL, false));
+  if (alt) inputs.push_back(KeyInput(VK_MENU, false));
   inputs.push_back(KeyInput(vk, false));
   inputs.push_back(KeyInput(vk, true));
+  if (alt) inputs.push_back(KeyInput(VK_MENU, true));
   if (ctrl) inputs.push_back(KeyInput(VK_CONTROL, true));
   if (shift) inputs.push_back(KeyInput(VK_SHIFT, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));

@@ -40,8 +40,8 @@ class LogPixelsOverride {
 bool MakeForeground(HWND window);
 // The window of pid's GUI thread that has the keyboard focus.
 HWND FocusOf(HWND form);
-// A key pressed and released as real input; shift/ctrl held around it.
-void PressKey(WORD vk, bool shift = false, bool ctrl = false);
+// A key pressed and released as real input; shift/ctrl/alt held around it.
+void PressKey(WORD vk, bool shift = false, bool ctrl = false, bool alt = false);
 // Left clicks (two for a double-click) at the centre of the window, as real input.
 void ClickCentre(HWND window, int clicks = 1);
 // The same at (x, y) of the window's client area.
