@@ -364,6 +364,11 @@ LRESULT CALLBACK BrowserWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the view covers it
+    // The mouse's X buttons, as every message not handled here, go to
+    // DefWindowProc, as they do from the views inside: it turns them into
+    // WM_APPCOMMAND and hands that on to the parent, up to the embedder's
+    // window. Measured under Wine 8.0 here: an XBUTTON1 press over a view
+    // reaches the embedder's top-level window as APPCOMMAND_BROWSER_BACKWARD.
     case WM_CLOSE:
       // A pop-up's own window closed by the user: the browser's close
       // sequence first; the window goes when it comes back here accepted.

@@ -62,19 +62,23 @@ struct Place {
   const char* name;
   const wchar_t* engine;     // STANDIN_CEF_ENGINE
   const wchar_t* viewClass;  // the window that shows a page
+  void (*clickLink)(HWND view);  // the page's link
   Where where;               // the focus while the keys are pressed
 };
 
+void ClickTextViewLink(HWND view) { ClickCentre(GetDlgItem(view, 1000)); }
+void ClickChromiumLink(HWND view) { ClickAt(view, 100, 100); }
+
 const Place kPlaces[] = {
-    {"TextViewPage", L"text", L"StandinTextView", Where::Page},
-    {"TextViewVoltar", L"text", L"StandinTextView", Where::Voltar},
-    {"TextViewImprimir", L"text", L"StandinTextView", Where::Imprimir},
-    {"ChromiumPage", L"chromium", L"StandinChromiumPage", Where::Page},
+    {"TextViewPage", L"text", L"StandinTextView", ClickTextViewLink, Where::Page},
+    {"TextViewVoltar", L"text", L"StandinTextView", ClickTextViewLink, Where::Voltar},
+    {"TextViewImprimir", L"text", L"StandinTextView", ClickTextViewLink, Where::Imprimir},
+    {"ChromiumPage", L"chromium", L"StandinChromiumPage", ClickChromiumLink, Where::Page},
 };
 
 // The program on the third of three pages (two steps of history), with the
 // engine of the case.
-class Shortcuts : public ::testing::TestWithParam<Place> {
+class WindowShortcuts : public ::testing::TestWithParam<Place> {
  protected:
   void SetUp() override {
     const Place& p = GetParam();
@@ -99,7 +103,7 @@ class Shortcuts : public ::testing::TestWithParam<Place> {
 
   void FollowLink() {
     ASSERT_TRUE(MakeForeground(w.form));
-    ClickAt(view, 100, 20);
+    GetParam().clickLink(view);
   }
   // The title of the main browser's page on show.
   std::string MainTitle() const {
@@ -155,6 +159,13 @@ class Shortcuts : public ::testing::TestWithParam<Place> {
     }, 30000, 100));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(w.form) != FALSE; }));
   }
+  // The trace's key lines, to show what became of the keys.
+  std::string KeyLines() const {
+    std::string text;
+    for (const std::string& line : trace.Lines())
+      if (TraceEvent(line).rfind("key_", 0) == 0) text += line + "\n";
+    return text;
+  }
   int Close() {
     CloseAsUser(w.form);
     return w.app->WaitExit(30000);
@@ -170,7 +181,7 @@ class Shortcuts : public ::testing::TestWithParam<Place> {
 // Each key of the table runs its command on the main browser, wherever the
 // focus is in the window; none of them reaches the page. Other keys (a letter,
 // Backspace) still reach the page.
-TEST_P(Shortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
+TEST_P(WindowShortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
   if (!w.form) return;  // skipped
   const Where where = GetParam().where;
   if (where != Where::Page) FocusButton(Holder());
@@ -178,13 +189,15 @@ TEST_P(Shortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
   ASSERT_TRUE(FocusIsOnHolder());
   for (const Key& key : kKeys) {
     SCOPED_TRACE(key.name);
-    const size_t before = trace.Events(key.event).size();
+    const size_t before = trace.Events(key.event).size(), painted = trace.Events("page_painted").size();
     PressKey(key.vk, false, key.ctrl, key.alt);
-    ASSERT_TRUE(trace.WaitFor(key.event, before + 1, 30000));
+    ASSERT_TRUE(trace.WaitFor(key.event, before + 1, 30000)) << KeyLines();
     const std::string line = trace.Events(key.event)[before];
     EXPECT_EQ(TraceField(line, "id"), mainId);
     if (std::string(key.event) == "set_zoom_level") EXPECT_NEAR(std::stod(TraceField(line, "level")), key.level, 1e-4);
     if (key.title) EXPECT_TRUE(Shows(key.title));
+    // The page loaded again is painted once more: the next key comes after it.
+    if (std::string(key.event) == "reload") EXPECT_TRUE(trace.WaitFor("page_painted", painted + 1, 30000));
     if (std::string(key.event) == "print") CancelPrintDialog();
     ASSERT_TRUE(FocusIsOnHolder());
   }
@@ -215,13 +228,13 @@ TEST_P(Shortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
   EXPECT_EQ(Close(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, Shortcuts, ::testing::ValuesIn(kPlaces),
+INSTANTIATE_TEST_SUITE_P(Places, WindowShortcuts, ::testing::ValuesIn(kPlaces),
                          [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
 // The mouse's back button over the page goes back, as "Voltar" does.
-class MouseBackButton : public Shortcuts {};
+class WindowMouseBackButton : public WindowShortcuts {};
 
-TEST_P(MouseBackButton, OverThePageGoesBack) {
+TEST_P(WindowMouseBackButton, OverThePageGoesBack) {
   if (!w.form) return;  // skipped
   ASSERT_TRUE(MakeForeground(w.form));
   RECT r;
@@ -245,7 +258,7 @@ TEST_P(MouseBackButton, OverThePageGoesBack) {
 
 const Place kPagePlaces[] = {kPlaces[0], kPlaces[3]};
 
-INSTANTIATE_TEST_SUITE_P(Places, MouseBackButton, ::testing::ValuesIn(kPagePlaces),
+INSTANTIATE_TEST_SUITE_P(Places, WindowMouseBackButton, ::testing::ValuesIn(kPagePlaces),
                          [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
 }  // namespace
