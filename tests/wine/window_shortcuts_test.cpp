@@ -78,22 +78,14 @@ const Place kPlaces[] = {
 
 // The program on the third of three pages (two steps of history), with the
 // engine of the case.
-class WindowShortcuts : public ::testing::TestWithParam<Place> {
+class WindowShortcuts : public ::testing::TestWithParam<Place>, protected ProgramOnServer {
  protected:
   void SetUp() override {
     const Place& p = GetParam();
-    if (!RequirePrerequisite(std::wstring(p.engine) != L"chromium" || ChromiumInstalled(),
-                             "Chromium (installed by scripts/setup.sh) is missing: "
-                             "the program cannot run with the Chromium engine"))
-      return;
     server.Page("/", kFirstPage);
     server.Page("/dois", kSecondPage);
     server.Page("/tres", kThirdPage);
-    w = StartMainWindow(StartWith(server.Url("/"), {trace.Env(), {L"STANDIN_CEF_ENGINE", p.engine}}));
-    ASSERT_TRUE(w.form);
-    ASSERT_TRUE(trace.WaitFor("after_created", 1, 30000));
-    mainId = TraceField(trace.Events("after_created")[0], "id");
-    ASSERT_TRUE(WaitUntil([&] { return (view = FindDescendant(w.area, p.viewClass)) != nullptr; }));
+    if (!StartWithEngine(w, mainId, view, trace, server.Url("/"), p.engine, p.viewClass)) return;
     ASSERT_TRUE(Shows("Inicio"));
     FollowLink();
     ASSERT_TRUE(Shows("Segunda"));
@@ -105,17 +97,7 @@ class WindowShortcuts : public ::testing::TestWithParam<Place> {
     ASSERT_TRUE(MakeForeground(w.form));
     GetParam().clickLink(view);
   }
-  // The title of the main browser's page on show.
-  std::string MainTitle() const {
-    std::string title;
-    for (const std::string& line : trace.Events("page_shown"))
-      if (TraceField(line, "id") == mainId) title = TraceField(line, "title");
-    return title;
-  }
-  ::testing::AssertionResult Shows(const std::string& title) const {
-    if (WaitUntil([&] { return MainTitle() == title; }, 30000, 50)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the page on show is \"" << MainTitle() << "\", not \"" << title << "\"";
-  }
+  ::testing::AssertionResult Shows(const std::string& title) const { return ShowsPage(trace, mainId, title); }
   // The window that must hold the focus while the keys are pressed.
   HWND Holder() const {
     switch (GetParam().where) {
@@ -146,17 +128,8 @@ class WindowShortcuts : public ::testing::TestWithParam<Place> {
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   }
-  // Cancels the print dialog (or confirms Wine's "no printer" box before it).
   void CancelPrintDialog() {
-    EXPECT_TRUE(WaitUntil([&] {
-      bool open = false;
-      for (HWND box : TopLevelWindows(w.app->pid()))
-        if (ClassName(box) == L"#32770" && IsWindowVisible(box)) {
-          PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-          open = true;
-        }
-      return !open && !trace.Events("print_dialog").empty();
-    }, 30000, 100));
+    EXPECT_TRUE(CancelPrintDialogs(trace, w.app->pid(), 1));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(w.form) != FALSE; }));
   }
   // The trace's key lines, to show what became of the keys.
@@ -166,23 +139,13 @@ class WindowShortcuts : public ::testing::TestWithParam<Place> {
       if (TraceEvent(line).rfind("key_", 0) == 0) text += line + "\n";
     return text;
   }
-  int Close() {
-    CloseAsUser(w.form);
-    return w.app->WaitExit(30000);
-  }
-
-  HttpServer server;
-  Trace trace;
-  MainWindow w;
-  std::string mainId;
-  HWND view = nullptr;
 };
 
 // Each key of the table runs its command on the main browser, wherever the
 // focus is in the window; none of them reaches the page. Other keys (a letter,
 // Backspace) still reach the page.
 TEST_P(WindowShortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
-  if (!w.form) return;  // skipped
+  if (!view) return;  // skipped
   const Where where = GetParam().where;
   if (where != Where::Page) FocusButton(Holder());
   ASSERT_TRUE(MakeForeground(w.form));
@@ -235,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Places, WindowShortcuts, ::testing::ValuesIn(kPlaces),
 class WindowMouseBackButton : public WindowShortcuts {};
 
 TEST_P(WindowMouseBackButton, OverThePageGoesBack) {
-  if (!w.form) return;  // skipped
+  if (!view) return;  // skipped
   ASSERT_TRUE(MakeForeground(w.form));
   RECT r;
   GetWindowRect(view, &r);

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "harness/startup_helpers.h"
+
 namespace harness {
 
 MainWindow StartMainWindow(const LaunchOptions& options) {
@@ -123,6 +125,49 @@ void ClickAt(HWND window, int x, int y, int clicks) {
     }
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool StartWithEngine(MainWindow& w, std::string& mainId, HWND& view, const Trace& trace,
+                     const std::wstring& address, const wchar_t* engine, const wchar_t* viewClass) {
+  if (!RequirePrerequisite(std::wstring(engine) != L"chromium" || ChromiumInstalled(),
+                           "Chromium (installed by scripts/setup.sh) is missing: "
+                           "the program cannot run with the Chromium engine"))
+    return false;
+  w = StartMainWindow(StartWith(address, {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}));
+  if (!w.form) return false;
+  if (!trace.WaitFor("after_created", 1, 30000)) {
+    ADD_FAILURE() << "no browser";
+    return false;
+  }
+  mainId = TraceField(trace.Events("after_created")[0], "id");
+  const bool found = WaitUntil([&] { return (view = FindDescendant(w.area, viewClass)) != nullptr; });
+  EXPECT_TRUE(found) << "no page view";
+  return found;
+}
+
+std::string PageTitleOf(const Trace& trace, const std::string& id) {
+  std::string title;
+  for (const std::string& line : trace.Events("page_shown"))
+    if (TraceField(line, "id") == id) title = TraceField(line, "title");
+  return title;
+}
+
+::testing::AssertionResult ShowsPage(const Trace& trace, const std::string& id, const std::string& title) {
+  if (WaitUntil([&] { return PageTitleOf(trace, id) == title; }, 30000, 50)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the page on show is \"" << PageTitleOf(trace, id) << "\", not \""
+                                       << title << "\"";
+}
+
+bool CancelPrintDialogs(const Trace& trace, DWORD pid, size_t expected) {
+  return WaitUntil([&] {
+    bool open = false;
+    for (HWND box : TopLevelWindows(pid))
+      if (ClassName(box) == L"#32770" && IsWindowVisible(box)) {
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        open = true;
+      }
+    return !open && trace.Events("print_dialog").size() >= expected;
+  }, 15000, 100);
 }
 
 }  // namespace harness
