@@ -2,6 +2,7 @@
 // area. Its layout is in uPrincipal.form.
 #pragma once
 
+#include "app/logic/key_commands.h"
 #include "cefpack/browser_component.h"
 #include "cefpack/browser_area.h"
 #include "vcl/Buttons.h"
@@ -21,8 +22,14 @@ class TForm1 : public TForm {
 
   explicit TForm1(TComponent* AOwner);
 
+  bool IsShortCut(const MSG& msg) override;
+
  protected:
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+ private:
+  // The keys' commands; "Voltar" and "Imprimir" as their buttons do them.
+  void RunKeyCommand(app::KeyCommand command);
 };
 
 extern TForm1* Form1;

@@ -84,6 +84,7 @@ bool TChromium::RequestBrowser(TWinControl* parent, const std::wstring& windowNa
   settings.size = sizeof settings;
   cefpack::CefText url(defaultUrl_);
   // Marked before the call: the runtime may report the browser before it returns.
+  client_->SetPreKeyEvent(OnPreKeyEvent);
   client_->BeginRequest(parent->Handle());
   auto& tracker = cefpack::BrowserTracker::Instance();
   tracker.RequestStarted();
@@ -108,6 +109,15 @@ void TChromium::Print() {
   if (!browser) return;
   cefpack::CefRef<cef_browser_host_t> host = cefpack::CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
   if (host) host->print(host.get());
+}
+
+void TChromium::Reload() {
+  cefpack::CefRef<cef_browser_t> browser = client_->LiveBrowser();
+  if (browser) browser->reload(browser.get());
+}
+
+void TChromium::Zoom(cefpack::ZoomStep step) {
+  if (client_->LiveBrowser()) client_->PostZoom(step);
 }
 
 void TChromium::NotifyMoveOrResizeStarted() {

@@ -2,10 +2,12 @@
 // and driven from the main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "cefpack/cef_capi.h"
+#include "cefpack/logic/zoom_steps.h"
 #include "vcl/Classes.h"
 #include "vcl/Controls.h"
 
@@ -33,12 +35,19 @@ class TChromium : public TComponent {
   bool Initialized() const;  // the runtime reported the browser created and not closing
   int BrowserId() const;     // 0 until the browser exists
 
-  // Both do nothing without a live browser.
+  // Each does nothing without a live browser.
   void GoBack();  // one step back in the history, on the runtime's UI thread
   void Print();   // the runtime's print dialog for the page on show
+  void Reload();  // the page on show loaded again
+  void Zoom(cefpack::ZoomStep step);  // one of the runtime's zoom steps, on its UI thread
   void NotifyMoveOrResizeStarted();  // the window holding the browser moves
 
   bool SetProperty(const std::wstring& name, const FormValue& value) override;
+
+  // Asked on the runtime's UI thread about each key event of the browser's
+  // page (never a pop-up's) before the page sees it; true consumes the event.
+  // Set before CreateBrowser.
+  std::function<bool(const cef_key_event_t&)> OnPreKeyEvent;
 
  private:
   bool RequestBrowser(TWinControl* parent, const std::wstring& windowName, cef_request_context_t* context,

@@ -671,3 +671,51 @@ int CEF_EXPORT cef_get_exit_code(void);
   X(cef_string_utf16_clear)                  \
   X(cef_string_userfree_utf16_alloc)         \
   X(cef_string_userfree_utf16_free)
+
+// ---- keys ------------------------------------------------------------------
+// The keyboard handler and its key event (the runtime asks the handler about
+// each key before the page sees it).
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef MSG* cef_event_handle_t;  // the native event: the MSG on Windows
+
+typedef enum {
+  KEYEVENT_RAWKEYDOWN = 0,
+  KEYEVENT_KEYDOWN = 1,
+  KEYEVENT_KEYUP = 2,
+  KEYEVENT_CHAR = 3,
+  CEF_KEY_EVENT_TYPE_LAST_ = INT_MAX,  // int-sized, every value valid
+} cef_key_event_type_t;
+
+// Bits of cef_key_event_t.modifiers (those this program reads).
+typedef enum {
+  EVENTFLAG_SHIFT_DOWN = 1 << 1,
+  EVENTFLAG_CONTROL_DOWN = 1 << 2,
+  EVENTFLAG_ALT_DOWN = 1 << 3,
+  CEF_EVENT_FLAGS_LAST_ = INT_MAX,  // int-sized, every value valid
+} cef_event_flags_t;
+
+struct _cef_key_event_t {
+  cef_key_event_type_t type;
+  uint32_t modifiers;
+  int windows_key_code;  // the virtual-key code (the character for KEYEVENT_CHAR)
+  int native_key_code;
+  int is_system_key;
+  char16_t character;
+  char16_t unmodified_character;
+  int focus_on_editable_field;
+};
+
+// Called on the UI thread; on_pre_key_event answering 1 consumes the event.
+struct _cef_keyboard_handler_t {
+  cef_base_ref_counted_t base;
+  int(CEF_CALLBACK* on_pre_key_event)(cef_keyboard_handler_t* self, cef_browser_t* browser, const cef_key_event_t* event, cef_event_handle_t os_event, int* is_keyboard_shortcut);
+  int(CEF_CALLBACK* on_key_event)(cef_keyboard_handler_t* self, cef_browser_t* browser, const cef_key_event_t* event, cef_event_handle_t os_event);
+};
+
+#ifdef __cplusplus
+}  // extern "C"
+#endif

@@ -694,3 +694,36 @@ CEF_CDECL(cef_string_userfree_utf16_free);
 #endif
 
 }  // namespace
+
+// ---- keys ------------------------------------------------------------------
+
+namespace {
+
+CEF_SIZE(cef_key_event_type_t, 4, 4);
+CEF_SIZE(cef_event_flags_t, 4, 4);
+static_assert(KEYEVENT_RAWKEYDOWN == 0 && KEYEVENT_KEYDOWN == 1 && KEYEVENT_KEYUP == 2 && KEYEVENT_CHAR == 3,
+              "cef_key_event_type_t values");
+static_assert(EVENTFLAG_SHIFT_DOWN == 2 && EVENTFLAG_CONTROL_DOWN == 4 && EVENTFLAG_ALT_DOWN == 8,
+              "cef_event_flags_t values");
+
+CEF_SIZE(cef_key_event_t, 28, 28);
+CEF_OFFSET(cef_key_event_t, type, 0, 0);
+CEF_OFFSET(cef_key_event_t, modifiers, 4, 4);
+CEF_OFFSET(cef_key_event_t, windows_key_code, 8, 8);
+CEF_OFFSET(cef_key_event_t, native_key_code, 12, 12);
+CEF_OFFSET(cef_key_event_t, is_system_key, 16, 16);
+CEF_OFFSET(cef_key_event_t, character, 20, 20);
+CEF_OFFSET(cef_key_event_t, unmodified_character, 22, 22);
+CEF_OFFSET(cef_key_event_t, focus_on_editable_field, 24, 24);
+
+CEF_SIZE(cef_keyboard_handler_t, 28, 56);
+CEF_OFFSET(cef_keyboard_handler_t, base, 0, 0);
+CEF_OFFSET(cef_keyboard_handler_t, on_pre_key_event, 20, 40);
+CEF_OFFSET(cef_keyboard_handler_t, on_key_event, 24, 48);
+
+#if !defined(_WIN64)
+CEF_STDCALL(_cef_keyboard_handler_t, on_pre_key_event);
+CEF_STDCALL(_cef_keyboard_handler_t, on_key_event);
+#endif
+
+}  // namespace

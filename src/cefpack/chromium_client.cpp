@@ -51,6 +51,23 @@ void ChromiumClient::Detach() {
   detached_ = true;
 }
 
+void ChromiumClient::SetPreKeyEvent(PreKeyEvent handler) {
+  std::lock_guard<std::mutex> guard(lock_);
+  preKeyEvent_ = std::move(handler);
+}
+
+bool ChromiumClient::OnPreKeyEvent(cef_browser_t* browser, const cef_key_event_t* event) {
+  CefRef<cef_browser_t> held = CefRef<cef_browser_t>::Adopt(browser);
+  PreKeyEvent handler;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (detached_ || closing_) return false;
+    handler = preKeyEvent_;
+  }
+  if (!event || !handler || !IsMainBrowser(browser->get_identifier(browser))) return false;
+  return handler(*event);
+}
+
 void ChromiumClient::OnAfterCreated(cef_browser_t* browser) {
   CefRef<cef_browser_t> held = CefRef<cef_browser_t>::Adopt(browser);
   const int id = browser->get_identifier(browser);

@@ -6,10 +6,12 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
 #include "cefpack/cef_objects.h"
+#include "cefpack/logic/zoom_steps.h"
 
 namespace cefpack {
 
@@ -34,11 +36,22 @@ class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
   // "Voltar": the step back, carried out on the runtime's UI thread.
   void PostGoBack();
   void GoBackNow() const;
+  // A zoom step, carried out on the runtime's UI thread (where the runtime
+  // answers get_zoom_level).
+  void PostZoom(ZoomStep step);
+  void ZoomNow(ZoomStep step) const;
+
+  // Asked about each key of the main browser's page (UI thread); true consumes it.
+  using PreKeyEvent = std::function<bool(const cef_key_event_t&)>;
+  void SetPreKeyEvent(PreKeyEvent handler);
 
   // The runtime's reports (UI thread); each browser argument carries a reference.
   void OnAfterCreated(cef_browser_t* browser);
   bool DoClose(cef_browser_t* browser);
   void OnBeforeClose(cef_browser_t* browser);
+  // A key before the page sees it: only the main browser's keys are put to
+  // the component's handler; a pop-up's stay the runtime's.
+  bool OnPreKeyEvent(cef_browser_t* browser, const cef_key_event_t* event);
 
  private:
   bool IsMainBrowser(int id) const;
@@ -52,6 +65,7 @@ class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
   bool initialized_ = false;
   bool closing_ = false;
   bool detached_ = false;
+  PreKeyEvent preKeyEvent_;
 };
 
 }  // namespace cefpack

@@ -1,5 +1,6 @@
 // The objects the runtime calls for a browser component: its client with a
-// life-span handler and a request handler, and the task of "Voltar". Each
+// life-span handler, a request handler and a keyboard handler, and the tasks
+// of "Voltar" and of the zoom. Each
 // holds the component's record, so a late call finds it alive; every callback
 // releases the objects it is handed and lets no error cross into the runtime.
 #include "cefpack/browser_tracker.h"
@@ -16,7 +17,10 @@ struct HandlerState {
   Record record;
 };
 
-ChromiumClient& RecordOf(cef_life_span_handler_t* self) { return *StateOf<HandlerState>(self).record; }
+template <class Handler>
+ChromiumClient& RecordOf(Handler* self) {
+  return *StateOf<HandlerState>(self).record;
+}
 
 // ---- life span ---------------------------------------------------------------
 
@@ -95,17 +99,34 @@ cef_request_handler_t* NewRequestHandler() {
   });
 }
 
+// ---- keys ----------------------------------------------------------------------
+
+int CEF_CALLBACK OnPreKeyEvent(cef_keyboard_handler_t* self, cef_browser_t* browser, const cef_key_event_t* event,
+                               cef_event_handle_t, int*) {
+  return Guarded(L"TChromium.OnPreKeyEvent", 0, [&] { return RecordOf(self).OnPreKeyEvent(browser, event) ? 1 : 0; });
+}
+
+cef_keyboard_handler_t* NewKeyboardHandler(const Record& record) {
+  return NewCefObject<cef_keyboard_handler_t>(std::make_unique<HandlerState>(HandlerState{record}),
+                                              [](cef_keyboard_handler_t* h) {
+                                                // on_key_event stays NULL: no key is asked for later.
+                                                h->on_pre_key_event = &OnPreKeyEvent;
+                                              });
+}
+
 // ---- client ------------------------------------------------------------------
 
 struct ClientState {
   cef_life_span_handler_t* lifeSpan = nullptr;  // our references, given out with one added each time
   cef_request_handler_t* request = nullptr;
+  cef_keyboard_handler_t* keyboard = nullptr;
   ClientState() = default;
   ClientState(const ClientState&) = delete;
   ClientState& operator=(const ClientState&) = delete;
   ~ClientState() {
     Release(lifeSpan);
     Release(request);
+    Release(keyboard);
   }
 };
 
@@ -123,6 +144,10 @@ cef_request_handler_t* CEF_CALLBACK GetRequestHandler(cef_client_t* self) {
   return GiveOut(StateOf<ClientState>(self).request);
 }
 
+cef_keyboard_handler_t* CEF_CALLBACK GetKeyboardHandler(cef_client_t* self) {
+  return GiveOut(StateOf<ClientState>(self).keyboard);
+}
+
 // ---- "Voltar" ----------------------------------------------------------------
 
 struct TaskState {
@@ -131,6 +156,20 @@ struct TaskState {
 
 void CEF_CALLBACK ExecuteGoBack(cef_task_t* self) {
   Guarded(L"TChromium.GoBack", [&] { StateOf<TaskState>(self).record->GoBackNow(); });
+}
+
+// ---- zoom --------------------------------------------------------------------
+
+struct ZoomTaskState {
+  Record record;
+  ZoomStep step;
+};
+
+void CEF_CALLBACK ExecuteZoom(cef_task_t* self) {
+  Guarded(L"TChromium.Zoom", [&] {
+    const ZoomTaskState& state = StateOf<ZoomTaskState>(self);
+    state.record->ZoomNow(state.step);
+  });
 }
 
 // ---- the end of a browser window -----------------------------------------------
@@ -161,7 +200,9 @@ cef_client_t* ChromiumClient::NewClient() {
   auto state = std::make_unique<ClientState>();
   state->lifeSpan = NewLifeSpanHandler(shared_from_this());
   state->request = NewRequestHandler();
+  state->keyboard = NewKeyboardHandler(shared_from_this());
   return NewCefObject<cef_client_t>(std::move(state), [](cef_client_t* c) {
+    c->get_keyboard_handler = &GetKeyboardHandler;
     c->get_life_span_handler = &GetLifeSpanHandler;
     c->get_request_handler = &GetRequestHandler;
   });
@@ -173,6 +214,22 @@ void ChromiumClient::PostGoBack() {
   cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<TaskState>(TaskState{shared_from_this()}),
                                               [](cef_task_t* t) { t->execute = &ExecuteGoBack; });
   Cef().cef_post_task(TID_UI, task);  // a task the runtime does not take is dropped, silently
+}
+
+void ChromiumClient::PostZoom(ZoomStep step) {
+  cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<ZoomTaskState>(ZoomTaskState{shared_from_this(), step}),
+                                              [](cef_task_t* t) { t->execute = &ExecuteZoom; });
+  Cef().cef_post_task(TID_UI, task);  // a task the runtime does not take is dropped, silently
+}
+
+// The step goes from the level the browser has now; the runtime keeps it for
+// as long as the browser lives, nothing of it is stored.
+void ChromiumClient::ZoomNow(ZoomStep step) const {
+  CefRef<cef_browser_t> browser = LiveBrowser();
+  if (!browser) return;
+  auto host = CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
+  if (!host) return;
+  host->set_zoom_level(host.get(), NextZoomLevel(host->get_zoom_level(host.get()), step));
 }
 
 // The browser may have begun to close since the button was pressed.

@@ -144,7 +144,8 @@ void TApplication::Run() {
   }
 }
 
-// The form's keyboard navigation comes before the focused control sees the key.
+// The form's shortcuts, then its keyboard navigation, come before the focused
+// control sees the key.
 // A disabled form (a modal dialog is open over it) takes no keys at all: keys
 // queued for it meanwhile, or typed while its focus stays, are dropped.
 bool TApplication::ProcessMessage(MSG& msg) {
@@ -155,6 +156,7 @@ bool TApplication::ProcessMessage(MSG& msg) {
   try {
     if (msg.message == WM_KEYUP) return form->DialogKey(msg);
     if (form->HandleAllocated() && !IsWindowEnabled(form->Handle())) return true;
+    if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && form->IsShortCut(msg)) return true;
     if (msg.message != WM_KEYDOWN) return false;
     return form->DialogKey(msg);
   } catch (...) {

@@ -43,6 +43,10 @@ class TForm : public TWinControl {
   // was used and must not reach the focused control. Takes key-downs and
   // key-ups (the release of Enter).
   bool DialogKey(const MSG& msg);
+  // The form's own shortcut keys, asked first about every key-down (system
+  // keys, with Alt, included) that reaches the form or one of its controls;
+  // true when the key was used and must go no further. None by default.
+  virtual bool IsShortCut(const MSG& /*msg*/) { return false; }
 
   HFONT FontHandle() const override { return font_; }
   bool SetProperty(const std::wstring& name, const FormValue& value) override;

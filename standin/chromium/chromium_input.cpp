@@ -82,6 +82,11 @@ void ChromiumPage::SendChar(wchar_t c) {
                                   {"key", utf8}});
 }
 
+// The runtime's embedder sees each key first and may keep it from the page.
+bool ChromiumPage::KeyTaken(UINT msg, WPARAM wp, LPARAM lp) {
+  return host_ && host_->KeyBeforePage(CurrentMessage(window_, msg, wp, lp));
+}
+
 bool ChromiumPage::HandleInput(UINT msg, WPARAM wp, LPARAM lp) {
   int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
   auto press = [&](const char* button, int count) {
@@ -126,15 +131,17 @@ bool ChromiumPage::HandleInput(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
+      if (KeyTaken(msg, wp, lp)) return true;
       lastInputTick_ = GetTickCount64();
       SendKey("rawKeyDown", wp, lp);
       return msg == WM_KEYDOWN;  // Alt combinations still reach the system (Alt+F4)
     case WM_KEYUP:
     case WM_SYSKEYUP:
+      if (KeyTaken(msg, wp, lp)) return true;
       SendKey("keyUp", wp, lp);
       return msg == WM_KEYUP;
     case WM_CHAR:
-      SendChar(static_cast<wchar_t>(wp));
+      if (!KeyTaken(msg, wp, lp)) SendChar(static_cast<wchar_t>(wp));
       return true;
     default:
       return false;

@@ -103,7 +103,7 @@ void ChromiumPage::Send(const std::string& method, Json params) {
 void ChromiumPage::ApplyViewport() {
   RECT rc;
   GetClientRect(window_, &rc);
-  Viewport v = ViewportFor(rc.right, rc.bottom, static_cast<int>(GetDpiForWindow(window_)));
+  Viewport v = ViewportFor(rc.right, rc.bottom, static_cast<int>(GetDpiForWindow(window_)), zoom_);
   if (v == viewport_) return;
   viewport_ = v;
   captureFrames_ = v.scale != 1.0;
@@ -149,6 +149,16 @@ void ChromiumPage::GoBack() {
   const Json& entries = (*history)["entries"];
   if (index <= FirstRealEntry(entries) || index > static_cast<int>(entries.size())) return;
   Send("Page.navigateToHistoryEntry", {{"entryId", entries[index - 1].value("id", 0)}});
+}
+
+void ChromiumPage::Reload() { Send("Page.reload"); }
+
+// The zoom is the page's scale over the protocol: the page lays out in fewer,
+// bigger CSS pixels, and its frames keep the window's own pixels.
+void ChromiumPage::SetZoom(double factor) {
+  if (factor <= 0) return;
+  zoom_ = factor;
+  ApplyViewport();
 }
 
 void ChromiumPage::Print() {

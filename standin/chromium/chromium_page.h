@@ -40,6 +40,8 @@ class ChromiumPage : public PageView {
   bool CanGoBack() override;
   void GoBack() override;
   void Print() override;
+  void Reload() override;
+  void SetZoom(double factor) override;
 
   const std::string& TargetId() const { return targetId_; }
   const std::string& SessionId() const { return sessionId_; }
@@ -81,6 +83,7 @@ class ChromiumPage : public PageView {
 
   // Input (chromium_input.cpp)
   bool HandleInput(UINT msg, WPARAM wp, LPARAM lp);
+  bool KeyTaken(UINT msg, WPARAM wp, LPARAM lp);
   void SendMouse(const char* type, int x, int y, const char* button, int clickCount);
   void SendWheel(int x, int y, double dx, double dy);
   void SendKey(const char* type, WPARAM vk, LPARAM lp);
@@ -100,6 +103,7 @@ class ChromiumPage : public PageView {
   Frame frame_;
   std::atomic<uint64_t> painted_{0};
   Viewport viewport_;
+  double zoom_ = 1.0;  // the browser's zoom, kept for every page of the view
   // Screencast frames come at CSS-pixel size: above 96 DPI each one only says
   // "the page changed" and a capture at the device's scale is painted instead.
   std::atomic<bool> captureFrames_{false};

@@ -11,6 +11,13 @@
 
 namespace standin {
 
+// The message a window procedure is handling, as its thread took it from the queue.
+inline MSG CurrentMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  const DWORD pos = GetMessagePos();
+  return MSG{hwnd, msg, wp, lp, static_cast<DWORD>(GetMessageTime()),
+             POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))}};
+}
+
 // The browser's side of a page: how the page asks the embedder. Answers follow
 // the runtime's rules (see cef_client_t): the browser object turns them into
 // calls on the embedder's client.
@@ -44,6 +51,10 @@ class PageHost {
   virtual bool OpenPopupBrowser(const std::wstring& /*url*/, const std::string& /*target*/) { return false; }
   // The page closes its own window (window.close()).
   virtual void CloseRequested() {}
+  // A key message of the page's window (key down or up, character), before
+  // the page sees it: true when the runtime's embedder consumed it and the
+  // page must not get it.
+  virtual bool KeyBeforePage(const MSG& /*msg*/) { return false; }
 };
 
 // One page in one child window.
@@ -57,6 +68,11 @@ class PageView {
   // Shows the Windows print dialog and prints the page on show; nothing is
   // printed when the user cancels. The outcome stays with the runtime.
   virtual void Print() = 0;
+  // Loads the page on show again (the same history entry).
+  virtual void Reload() = 0;
+  // Shows the page at this size (1.0: as designed); the view keeps it for
+  // every later page.
+  virtual void SetZoom(double factor) = 0;
 };
 
 class PageEngine {

@@ -15,6 +15,8 @@ class History {
     entries_.push_back(std::move(entry));
     current_ = entries_.size() - 1;
   }
+  // The page on show loaded again: it takes the current entry's place.
+  void ReplaceCurrent(Entry entry) { entries_[current_] = std::move(entry); }
   bool Empty() const { return entries_.empty(); }
   bool CanGoBack() const { return !entries_.empty() && current_ > 0; }
   // Steps back one entry (when it can) and returns the entry now on show.

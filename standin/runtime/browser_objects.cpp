@@ -36,6 +36,7 @@ cef_browser_host_t* CEF_CALLBACK BrowserGetHost(cef_browser_t* self) { return Ne
 int CEF_CALLBACK BrowserCanGoBack(cef_browser_t* self) { return browsers::CanGoBack(IdOf(self)) ? 1 : 0; }
 void CEF_CALLBACK BrowserGoBack(cef_browser_t* self) { browsers::GoBack(IdOf(self)); }
 int CEF_CALLBACK BrowserNo(cef_browser_t*) { return 0; }
+void CEF_CALLBACK BrowserReload(cef_browser_t* self) { browsers::Reload(IdOf(self)); }
 int CEF_CALLBACK BrowserGetIdentifier(cef_browser_t* self) { return IdOf(self); }
 int CEF_CALLBACK BrowserIsSame(cef_browser_t* self, cef_browser_t* that) {
   bool same = that && IdOf(that) == IdOf(self);
@@ -58,7 +59,7 @@ cef_browser_t* NewBrowserObject(int id) {
   b.can_go_forward = BrowserNo;
   STANDIN_UNEXPECTED(b, cef_browser_t, go_forward);
   b.is_loading = BrowserNo;
-  STANDIN_UNEXPECTED(b, cef_browser_t, reload);
+  b.reload = BrowserReload;
   STANDIN_UNEXPECTED(b, cef_browser_t, reload_ignore_cache);
   STANDIN_UNEXPECTED(b, cef_browser_t, stop_load);
   b.get_identifier = BrowserGetIdentifier;
@@ -97,6 +98,10 @@ int CEF_CALLBACK HostNo(cef_browser_host_t*) { return 0; }
 cef_client_t* CEF_CALLBACK HostGetClient(cef_browser_host_t* self) { return browsers::ClientOf(IdOf(self)); }
 cef_request_context_t* CEF_CALLBACK HostRequestContext(cef_browser_host_t*) { return NewRequestContextObject(); }
 void CEF_CALLBACK HostPrint(cef_browser_host_t* self) { browsers::Print(IdOf(self)); }
+double CEF_CALLBACK HostGetZoomLevel(cef_browser_host_t* self) { return browsers::ZoomLevel(IdOf(self)); }
+void CEF_CALLBACK HostSetZoomLevel(cef_browser_host_t* self, double level) {
+  browsers::SetZoomLevel(IdOf(self), level);
+}
 // Window changes the browser window follows by itself.
 void CEF_CALLBACK HostNothing(cef_browser_host_t*) {}
 // Traced: a windowed embedder tells the browser when its window moves.
@@ -118,7 +123,9 @@ cef_browser_host_t* NewHostObject(int id) {
   h.has_view = HostNo;
   h.get_client = HostGetClient;
   h.get_request_context = HostRequestContext;
-  U(can_zoom); U(zoom); U(get_default_zoom_level); U(get_zoom_level); U(set_zoom_level);
+  U(can_zoom); U(zoom); U(get_default_zoom_level);
+  h.get_zoom_level = HostGetZoomLevel;
+  h.set_zoom_level = HostSetZoomLevel;
   U(run_file_dialog); U(start_download); U(download_image);
   h.print = HostPrint;
   U(print_to_pdf); U(find); U(stop_finding); U(show_dev_tools); U(close_dev_tools);

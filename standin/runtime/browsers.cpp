@@ -1,6 +1,8 @@
 #include "runtime/browsers.h"
 
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +14,7 @@
 #include "runtime/browser_objects.h"
 #include "runtime/cef_strings.h"
 #include "runtime/failure_switches.h"
+#include "runtime/key_events.h"
 #include "runtime/module_path.h"
 #include "runtime/trace.h"
 #include "runtime/ui_thread.h"
@@ -55,6 +58,11 @@ class Browser : public PageHost {
   Held<cef_request_handler_t> RequestHandler() {
     return Fetch(client_.get(), &cef_client_t::get_request_handler, "cef_request_handler_t");
   }
+  Held<cef_keyboard_handler_t> KeyboardHandler() {
+    return Fetch(client_.get(), &cef_client_t::get_keyboard_handler, "cef_keyboard_handler_t");
+  }
+
+  bool KeyBeforePage(const MSG& msg) override;
 
   bool AllowNavigation(const std::wstring& url, bool userGesture) override {
     int ret = 0;
@@ -153,6 +161,10 @@ class Browser : public PageHost {
   std::unique_ptr<PageView> view_;
   enum class Closing { kNo, kPending, kAccepted } closing_ = Closing::kNo;
   HANDLE closeEvent_ = nullptr;
+  double zoomLevel_ = 0.0;
+  // The embedder consumed a key-down: its characters and release go nowhere
+  // until the next key-down (as Chromium does).
+  bool suppressUntilKeyDown_ = false;
 };
 
 // UI thread only. Never destroyed with the library: cef_shutdown closes the
@@ -193,6 +205,37 @@ void Browser::PageShown(const std::wstring& url, const std::wstring& title) {
   // A pop-up's window is the runtime's: captioned with its page, as Chromium's are.
   if (popup_ && window_) SetWindowTextW(window_, (title.empty() ? url : title).c_str());
   Trace("page_shown", IdText(id_) + " url=" + Utf8(url) + " title=" + Utf8(title));
+}
+
+// Each key event of the page goes to the embedder's on_pre_key_event first;
+// what it consumes never reaches the page.
+bool Browser::KeyBeforePage(const MSG& msg) {
+  cef_key_event_t event{};
+  if (!KeyEventOf(msg, event)) return false;
+  const std::string details = IdText(id_) + " type=" + KeyEventTypeName(event.type) +
+                              " vk=" + std::to_string(event.windows_key_code) +
+                              " modifiers=" + std::to_string(event.modifiers);
+  if (event.type == KEYEVENT_RAWKEYDOWN) suppressUntilKeyDown_ = false;
+  else if (suppressUntilKeyDown_) {
+    Trace("key_suppressed", details);
+    return true;
+  }
+  int ret = 0;
+  {
+    auto handler = KeyboardHandler();
+    if (auto fn = MemberOf(handler.get(), &cef_keyboard_handler_t::on_pre_key_event)) {
+      MSG native = msg;
+      int isKeyboardShortcut = 0;
+      ret = fn(handler.get(), NewBrowserObject(id_), &event, &native, &isKeyboardShortcut);
+    }
+  }
+  if (ret != 0) {
+    if (event.type == KEYEVENT_RAWKEYDOWN) suppressUntilKeyDown_ = true;
+    Trace("key_consumed", details);
+    return true;
+  }
+  Trace("key_to_page", details);
+  return false;
 }
 
 void Browser::PagePainted(const std::wstring& url) {
@@ -338,6 +381,11 @@ LRESULT CALLBACK BrowserWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the view covers it
+    // The mouse's X buttons, as every message not handled here, go to
+    // DefWindowProc, as they do from the views inside: it turns them into
+    // WM_APPCOMMAND and hands that on to the parent, up to the embedder's
+    // window. Measured under Wine 8.0 here: an XBUTTON1 press over a view
+    // reaches the embedder's top-level window as APPCOMMAND_BROWSER_BACKWARD.
     case WM_CLOSE:
       // A pop-up's own window closed by the user: the browser's close
       // sequence first; the window goes when it comes back here accepted.
@@ -532,6 +580,36 @@ void Print(int id) {
   ui::Post([id] {
     if (Browser* browser = Find(id); browser && browser->view_) browser->view_->Print();
   });
+}
+
+void Reload(int id) {
+  Trace("reload", IdText(id));
+  ui::Post([id] {
+    if (Browser* browser = Find(id); browser && browser->view_) browser->view_->Reload();
+  });
+}
+
+void SetZoomLevel(int id, double level) {
+  char text[32];
+  snprintf(text, sizeof text, "%.6f", level);
+  Trace("set_zoom_level", IdText(id) + " level=" + text);
+  auto zoom = [id, level] {
+    Browser* browser = Find(id);
+    if (!browser || !browser->view_) return;
+    browser->zoomLevel_ = level;
+    browser->view_->SetZoom(std::pow(1.2, level));
+  };
+  if (ui::OnUiThread()) zoom();
+  else ui::Post(zoom);
+}
+
+double ZoomLevel(int id) {
+  if (!ui::OnUiThread()) {
+    Trace("wrong_thread", "object=cef_browser_host_t member=get_zoom_level");
+    return 0.0;
+  }
+  Browser* browser = Find(id);
+  return browser ? browser->zoomLevel_ : 0.0;
 }
 
 void SetFocus(int id, bool focus) {

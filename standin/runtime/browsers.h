@@ -46,6 +46,12 @@ cef_client_t* ClientOf(int id);  // with a reference for the caller, or null
 bool CanGoBack(int id);
 void GoBack(int id);
 void Print(int id);
+void Reload(int id);
+// The zoom level (0.0: 100 %, each 1.0 multiplies by 1.2). Setting it works
+// from any thread (it is carried out on the UI thread); reading it is for the
+// UI thread only (elsewhere the runtime answers 0.0: recorded as wrong_thread).
+void SetZoomLevel(int id, double level);
+double ZoomLevel(int id);
 void SetFocus(int id, bool focus);
 // Starts a close (do_close, then WM_CLOSE to the top-level window unless the
 // embedder handles it); a second one while one is pending does nothing.

@@ -45,14 +45,8 @@ TextView::TextView(HWND parent, const RECT& bounds, DWORD style, PageHost* host,
   NONCLIENTMETRICSW metrics{};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  LOGFONTW lf = metrics.lfMessageFont;
-  font_ = CreateFontIndirectW(&lf);
-  lf.lfUnderline = TRUE;
-  linkFont_ = CreateFontIndirectW(&lf);
-  lf.lfUnderline = FALSE;
-  lf.lfWeight = FW_BOLD;
-  lf.lfHeight = lf.lfHeight * 3 / 2;
-  titleFont_ = CreateFontIndirectW(&lf);
+  baseFont_ = metrics.lfMessageFont;
+  MakeFonts();
 
   hwnd_ = CreateWindowExW(WS_EX_NOPARENTNOTIFY, kClassName, L"", style, bounds.left, bounds.top,
                           bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr,
@@ -65,6 +59,32 @@ TextView::TextView(HWND parent, const RECT& bounds, DWORD style, PageHost* host,
                               reinterpret_cast<HMENU>(kTextViewTextId), nullptr, nullptr);
   SendMessageW(title, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_), FALSE);
   SendMessageW(text, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+}
+
+// The page's fonts at the zoom on show (the title half as big again, bold).
+void TextView::MakeFonts() {
+  for (HFONT old : {font_, linkFont_, titleFont_})
+    if (old) DeleteObject(old);
+  LOGFONTW lf = baseFont_;
+  lf.lfHeight = static_cast<LONG>(lf.lfHeight * zoom_);
+  font_ = CreateFontIndirectW(&lf);
+  lf.lfUnderline = TRUE;
+  linkFont_ = CreateFontIndirectW(&lf);
+  lf.lfUnderline = FALSE;
+  lf.lfWeight = FW_BOLD;
+  lf.lfHeight = lf.lfHeight * 3 / 2;
+  titleFont_ = CreateFontIndirectW(&lf);
+}
+
+void TextView::SetZoom(double factor) {
+  if (factor <= 0 || factor == zoom_) return;
+  zoom_ = factor;
+  MakeFonts();
+  SendDlgItemMessageW(hwnd_, kTextViewTitleId, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_), FALSE);
+  SendDlgItemMessageW(hwnd_, kTextViewTextId, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  for (HWND link : links_) SendMessageW(link, WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_), FALSE);
+  Layout();
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 TextView::~TextView() {
@@ -141,7 +161,8 @@ void TextView::LoadFinished(const std::wstring& url, const FetchOptions& options
 }
 
 void TextView::Show(Page page) {
-  history_.Push(std::move(page));
+  if (reloadGeneration_ == loadGeneration_ && !history_.Empty()) history_.ReplaceCurrent(std::move(page));
+  else history_.Push(std::move(page));
   Render(history_.Current());
 }
 
@@ -219,6 +240,16 @@ void TextView::GoBack() {
   Render(history_.Current());
 }
 
+// A navigation like any other (the embedder is asked), whose page takes the
+// place of the one on show.
+void TextView::Reload() {
+  if (history_.Empty()) return;
+  const std::wstring url = history_.Current().url;
+  if (!host_->AllowNavigation(url, false)) return;
+  reloadGeneration_ = loadGeneration_ + 1;  // the load about to start
+  Load(url, {});
+}
+
 void TextView::Print() {
   if (history_.Empty()) return;
   Page page = history_.Current();  // a copy: the view may close while the dialog is open
@@ -288,6 +319,15 @@ LRESULT TextView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       }
       break;
     }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      // No key does anything in the text view itself; the runtime's embedder may take it.
+      if (host_->KeyBeforePage(CurrentMessage(hwnd_, msg, wp, lp))) return 0;
+      break;
     case WM_MOUSEACTIVATE:
       SetFocus(hwnd_);
       return MA_ACTIVATE;

@@ -35,6 +35,8 @@ class TextView : public PageView {
   bool CanGoBack() override { return history_.CanGoBack(); }
   void GoBack() override;
   void Print() override;
+  void Reload() override;
+  void SetZoom(double factor) override;
 
   // Starts loading url once the caller has returned (views start loading
   // after the runtime reports them created).
@@ -55,6 +57,7 @@ class TextView : public PageView {
   void Render(const Page& page);
   void Layout();
   void LinkClicked(size_t index);
+  void MakeFonts();
 
   HWND hwnd_ = nullptr;
   PageHost* host_;
@@ -62,7 +65,10 @@ class TextView : public PageView {
   History<Page> history_;
   std::vector<HWND> links_;
   HFONT font_ = nullptr, titleFont_ = nullptr, linkFont_ = nullptr;
+  LOGFONTW baseFont_{};  // the system's message font, at 100 %
+  double zoom_ = 1.0;
   unsigned loadGeneration_ = 0;
+  unsigned reloadGeneration_ = 0;  // the load that replaces the page on show
   // The page rendered last, reported once its first paint is done.
   std::wstring unpaintedUrl_;
   bool paintPending_ = false;

@@ -42,6 +42,9 @@ TEST(ChromiumViewport, LaysOutInCssPixelsAndRendersAtTheMonitorsScale) {
   EXPECT_EQ(ViewportFor(1201, 901, 144), (Viewport{801, 601, 1.5}));
   // A window of no size still gives the page a pixel.
   EXPECT_EQ(ViewportFor(0, 0, 96), (Viewport{1, 1, 1.0}));
+  // Zoomed: bigger CSS pixels, at any DPI.
+  EXPECT_EQ(ViewportFor(800, 600, 96, 1.25), (Viewport{640, 480, 1.25}));
+  EXPECT_EQ(ViewportFor(1200, 900, 144, 0.5), (Viewport{1600, 1200, 0.75}));
   EXPECT_DOUBLE_EQ(ToCss(300, 1.5), 200.0);
 }
 

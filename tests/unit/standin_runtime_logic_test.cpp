@@ -82,3 +82,13 @@ TEST(StandinHistory, BackAndNewPagesDropForwardEntries) {
   EXPECT_FALSE(history.CanGoBack());
   EXPECT_EQ(history.Back(), 1);  // nothing earlier: stays
 }
+
+TEST(StandinHistory, AReloadReplacesThePageOnShow) {
+  History<int> history;
+  history.Push(1);
+  history.Push(2);
+  history.ReplaceCurrent(20);
+  EXPECT_EQ(history.Size(), 2u);
+  EXPECT_EQ(history.Current(), 20);
+  EXPECT_EQ(history.Back(), 1);
+}

@@ -197,23 +197,15 @@ const EngineCase kEngines[] = {
 
 // The program with the engine of the case on the first page; which page the
 // main browser shows is read from the trace (its page_shown lines).
-class CommandsWithEngine : public ::testing::TestWithParam<EngineCase> {
+class CommandsWithEngine : public ::testing::TestWithParam<EngineCase>, protected ProgramOnServer {
  protected:
   void SetUp() override {
     const EngineCase& e = GetParam();
-    if (!RequirePrerequisite(std::wstring(e.engine) != L"chromium" || ChromiumInstalled(),
-                             "Chromium (installed by scripts/setup.sh) is missing: "
-                             "the program cannot run with the Chromium engine"))
-      return;
     server.Page("/", kEngineFirstPage);
     server.Page("/dois", kEngineSecondPage);
     server.Page("/janela", kEnginePopupPage);
     server.Page("/janela2", kEnginePopupNextPage);
-    w = StartMainWindow(StartWith(server.Url("/"), {trace.Env(), {L"STANDIN_CEF_ENGINE", e.engine}}));
-    ASSERT_TRUE(w.form);
-    ASSERT_TRUE(trace.WaitFor("after_created", 1, 30000));
-    mainId = TraceField(trace.Events("after_created")[0], "id");
-    ASSERT_TRUE(WaitUntil([&] { return (view = FindDescendant(w.area, e.viewClass)) != nullptr; }));
+    if (!StartWithEngine(w, mainId, view, trace, server.Url("/"), e.engine, e.viewClass)) return;
     ASSERT_TRUE(Shows("Inicio"));
     ASSERT_TRUE(Painted(mainId, 1));
   }
@@ -243,16 +235,8 @@ class CommandsWithEngine : public ::testing::TestWithParam<EngineCase> {
   }
 
   // The title of the main browser's page on show.
-  std::string MainTitle() const {
-    std::string title;
-    for (const std::string& line : trace.Events("page_shown"))
-      if (TraceField(line, "id") == mainId) title = TraceField(line, "title");
-    return title;
-  }
-  ::testing::AssertionResult Shows(const std::string& title) const {
-    if (WaitUntil([&] { return MainTitle() == title; }, 30000, 50)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the page on show is \"" << MainTitle() << "\", not \"" << title << "\"";
-  }
+  std::string MainTitle() const { return PageTitleOf(trace, mainId); }
+  ::testing::AssertionResult Shows(const std::string& title) const { return ShowsPage(trace, mainId, title); }
   // A real click, with the window's top-level window in front.
   void InFront(HWND window) { EXPECT_TRUE(MakeForeground(GetAncestor(window, GA_ROOT))); }
   // "Voltar" on the first page: the runtime finds no earlier page, and nothing happens.
@@ -267,16 +251,6 @@ class CommandsWithEngine : public ::testing::TestWithParam<EngineCase> {
     EXPECT_TRUE(IsWindowEnabled(w.voltar));
     EXPECT_EQ(FindTopLevel(w.app->pid(), L"#32770"), nullptr) << "a message box";
   }
-  int Close() {
-    CloseAsUser(w.form);
-    return w.app->WaitExit(30000);
-  }
-
-  HttpServer server;
-  Trace trace;
-  MainWindow w;
-  std::string mainId;
-  HWND view = nullptr;
 };
 
 // After a link followed inside the window, "Voltar" shows the page before; on
@@ -323,6 +297,14 @@ TEST_P(CommandsWithEngine, CommandsActOnTheMainWindowNeverOnThePopup) {
   ASSERT_TRUE(WaitUntil([&] { return (popupView = FindDescendant(popup, e.viewClass)) != nullptr; }));
   ASSERT_TRUE(FollowLink(popupView, "/janela2"));
   ASSERT_TRUE(WaitUntil([&] { return WindowText(popup) == L"Janela adiante"; }, 20000));
+  // The main window's keys are not the pop-up's: F5 there reaches its page.
+  PressKey(VK_F5);
+  EXPECT_TRUE(WaitUntil([&] {
+    for (const std::string& line : trace.Events("key_to_page"))
+      if (TraceField(line, "id") == TraceField(popupLine, "id") && TraceField(line, "vk") == "116") return true;
+    return false;
+  }, 30000)) << "F5 never reached the pop-up's page";
+  EXPECT_TRUE(trace.Events("reload").empty());
 
   ASSERT_TRUE(FollowLink(view, "/dois"));
   ASSERT_TRUE(Shows("Segunda"));

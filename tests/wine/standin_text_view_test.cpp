@@ -589,8 +589,8 @@ TEST(StandinInterface, MembersASimpleEmbedderNeverCallsAreRecorded) {
   std::vector<std::string> calls;
   for (const auto& line : host.trace.Events("unexpected_call"))
     calls.push_back(TraceField(line, "object") + "." + TraceField(line, "member"));
-  EXPECT_EQ(calls, (std::vector<std::string>{"cef_browser_t.reload", "cef_browser_host_t.get_zoom_level",
-                                             "cef_frame_t.get_v8context"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"cef_browser_t.reload_ignore_cache",
+                                             "cef_browser_host_t.get_default_zoom_level", "cef_frame_t.get_v8context"}));
   auto answers = host.trace.Events("host_unexpected_answers");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(TraceField(answers[0], "zoom"), "0");

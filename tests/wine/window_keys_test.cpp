@@ -27,19 +27,7 @@ struct Fixture {
   bool FocusOn(HWND button) const {
     return WaitUntil([&] { return FocusOf(w.form) == button; }, 5000);
   }
-  // Cancels the print dialogs the runtime opened until it has reported the
-  // outcome of `expected` of them and none is left on screen.
-  void CancelPrintDialogs(size_t expected) {
-    EXPECT_TRUE(WaitUntil([&] {
-      bool open = false;
-      for (HWND box : TopLevelWindows(w.app->pid()))
-        if (ClassName(box) == L"#32770" && IsWindowVisible(box)) {
-          PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
-          open = true;
-        }
-      return !open && trace.Events("print_dialog").size() >= expected;
-    }, 15000, 100));
-  }
+  void CancelPrintDialogs(size_t expected) { EXPECT_TRUE(harness::CancelPrintDialogs(trace, w.app->pid(), expected)); }
 };
 
 TEST(WindowKeys, FocusStartsOnImprimirAndMovesWithinTheBar) {

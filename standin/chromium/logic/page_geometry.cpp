@@ -5,9 +5,9 @@
 
 namespace standin::chromium {
 
-Viewport ViewportFor(int clientWidth, int clientHeight, int dpi) {
+Viewport ViewportFor(int clientWidth, int clientHeight, int dpi, double zoom) {
   Viewport v;
-  v.scale = dpi > 0 ? dpi / 96.0 : 1.0;
+  v.scale = (dpi > 0 ? dpi / 96.0 : 1.0) * (zoom > 0 ? zoom : 1.0);
   // Round up so the frame never comes out a pixel short of the window.
   v.cssWidth = std::max(1, static_cast<int>(std::ceil(clientWidth / v.scale - 1e-9)));
   v.cssHeight = std::max(1, static_cast<int>(std::ceil(clientHeight / v.scale - 1e-9)));

@@ -7,13 +7,14 @@ namespace standin::chromium {
 // The page's viewport for a window of clientWidth x clientHeight device pixels
 // on a monitor of dpi: the page lays out in CSS pixels and renders at scale
 // (device pixels per CSS pixel), so a frame has exactly the window's pixels.
+// A zoom (1.0: none) makes CSS pixels bigger still, as the browser's zoom does.
 struct Viewport {
   int cssWidth = 0;
   int cssHeight = 0;
   double scale = 1.0;
   bool operator==(const Viewport&) const = default;
 };
-Viewport ViewportFor(int clientWidth, int clientHeight, int dpi);
+Viewport ViewportFor(int clientWidth, int clientHeight, int dpi, double zoom = 1.0);
 
 // A window point (device pixels) in the page's CSS pixels.
 double ToCss(int devicePixels, double scale);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "harness/startup_helpers.h"
+
 namespace harness {
 
 MainWindow StartMainWindow(const LaunchOptions& options) {
@@ -73,18 +75,20 @@ INPUT KeyInput(WORD vk, bool up) {
   in.ki.wVk = vk;
   in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
   in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN)
+  if (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_BROWSER_BACK)
     in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
   return in;
 }
 }  // namespace
 
-void PressKey(WORD vk, bool shift, bool ctrl) {
+void PressKey(WORD vk, bool shift, bool ctrl, bool alt) {
   std::vector<INPUT> inputs;
   if (shift) inputs.push_back(KeyInput(VK_SHIFT, false));
   if (ctrl) inputs.push_back(KeyInput(VK_CONTROL, false));
+  if (alt) inputs.push_back(KeyInput(VK_MENU, false));
   inputs.push_back(KeyInput(vk, false));
   inputs.push_back(KeyInput(vk, true));
+  if (alt) inputs.push_back(KeyInput(VK_MENU, true));
   if (ctrl) inputs.push_back(KeyInput(VK_CONTROL, true));
   if (shift) inputs.push_back(KeyInput(VK_SHIFT, true));
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -143,6 +147,49 @@ void ClickAt(HWND window, int x, int y, int clicks) {
     }
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool StartWithEngine(MainWindow& w, std::string& mainId, HWND& view, const Trace& trace,
+                     const std::wstring& address, const wchar_t* engine, const wchar_t* viewClass) {
+  if (!RequirePrerequisite(std::wstring(engine) != L"chromium" || ChromiumInstalled(),
+                           "Chromium (installed by scripts/setup.sh) is missing: "
+                           "the program cannot run with the Chromium engine"))
+    return false;
+  w = StartMainWindow(StartWith(address, {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}));
+  if (!w.form) return false;
+  if (!trace.WaitFor("after_created", 1, 30000)) {
+    ADD_FAILURE() << "no browser";
+    return false;
+  }
+  mainId = TraceField(trace.Events("after_created")[0], "id");
+  const bool found = WaitUntil([&] { return (view = FindDescendant(w.area, viewClass)) != nullptr; });
+  EXPECT_TRUE(found) << "no page view";
+  return found;
+}
+
+std::string PageTitleOf(const Trace& trace, const std::string& id) {
+  std::string title;
+  for (const std::string& line : trace.Events("page_shown"))
+    if (TraceField(line, "id") == id) title = TraceField(line, "title");
+  return title;
+}
+
+::testing::AssertionResult ShowsPage(const Trace& trace, const std::string& id, const std::string& title) {
+  if (WaitUntil([&] { return PageTitleOf(trace, id) == title; }, 30000, 50)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the page on show is \"" << PageTitleOf(trace, id) << "\", not \""
+                                       << title << "\"";
+}
+
+bool CancelPrintDialogs(const Trace& trace, DWORD pid, size_t expected) {
+  return WaitUntil([&] {
+    bool open = false;
+    for (HWND box : TopLevelWindows(pid))
+      if (ClassName(box) == L"#32770" && IsWindowVisible(box)) {
+        PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+        open = true;
+      }
+    return !open && trace.Events("print_dialog").size() >= expected;
+  }, 15000, 100);
 }
 
 }  // namespace harness

@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
 #include "harness/harness.h"
+#include "harness/startup_helpers.h"
 
 namespace harness {
 
@@ -44,11 +47,45 @@ class LogPixelsOverride {
 bool MakeForeground(HWND window);
 // The window of pid's GUI thread that has the keyboard focus.
 HWND FocusOf(HWND form);
-// A key pressed and released as real input; shift/ctrl held around it.
-void PressKey(WORD vk, bool shift = false, bool ctrl = false);
+// A key pressed and released as real input; shift/ctrl/alt held around it.
+void PressKey(WORD vk, bool shift = false, bool ctrl = false, bool alt = false);
 // Left clicks (two for a double-click) at the centre of the window, as real input.
 void ClickCentre(HWND window, int clicks = 1);
 // The same at (x, y) of the window's client area.
 void ClickAt(HWND window, int x, int y, int clicks = 1);
+
+// Starts the program on address with a page engine (STANDIN_CEF_ENGINE:
+// "text" or "chromium") and waits for its main browser (mainId: its id) and
+// the view showing its page (of class viewClass). A Chromium engine without
+// Chromium skips the test (harness::RequirePrerequisite). False when the test
+// is skipped or has failed.
+bool StartWithEngine(MainWindow& w, std::string& mainId, HWND& view, const Trace& trace,
+                     const std::wstring& address, const wchar_t* engine, const wchar_t* viewClass);
+
+// What a test of the program on pages of a local server holds; the program
+// is started by StartWithEngine(w, mainId, view, trace, ...).
+struct ProgramOnServer {
+  HttpServer server;
+  Trace trace;
+  MainWindow w;
+  std::string mainId;  // the main browser's id
+  HWND view = nullptr;  // the window showing its page
+  // Closed as the user closes it; its exit code.
+  int Close() {
+    CloseAsUser(w.form);
+    return w.app->WaitExit(30000);
+  }
+};
+
+// The title of the page browser `id` shows, from the trace's page_shown lines
+// ("" before the first).
+std::string PageTitleOf(const Trace& trace, const std::string& id);
+// Waits until browser `id` shows the page titled `title`; says what it shows otherwise.
+::testing::AssertionResult ShowsPage(const Trace& trace, const std::string& id, const std::string& title);
+
+// Cancels the print dialogs the runtime opened in pid (and Wine's "no printer"
+// box before one) until it has reported the outcome of `expected` of them and
+// none is left on screen.
+bool CancelPrintDialogs(const Trace& trace, DWORD pid, size_t expected);
 
 }  // namespace harness

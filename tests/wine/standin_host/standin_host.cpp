@@ -212,9 +212,9 @@ void CEF_CALLBACK OnBeforeCommandLineProcessing(cef_app_t*, const cef_string_t* 
 
 // Members the runtime records as unexpected; their answers are neutral.
 void CallUnexpected(cef_browser_t* browser) {
-  browser->reload(browser);
+  browser->reload_ignore_cache(browser);
   cef_browser_host_t* host = browser->get_host(browser);
-  double zoom = host->get_zoom_level(host);
+  double zoom = host->get_default_zoom_level(host);
   cef_frame_t* frame = browser->get_main_frame(browser);
   cef_string_userfree_t source = frame->get_url(frame);
   cef_v8context_t* context = frame->get_v8context(frame);
