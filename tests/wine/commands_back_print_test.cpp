@@ -4,8 +4,6 @@
 // pop-up with each of the stand-in's page engines.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "harness/harness.h"
 #include "harness/printers.h"
 #include "harness/startup_helpers.h"
@@ -210,28 +208,8 @@ class CommandsWithEngine : public ::testing::TestWithParam<EngineCase>, protecte
     ASSERT_TRUE(Painted(mainId, 1));
   }
 
-  // The browser id's count'th page is on screen: the page takes clicks.
-  bool Painted(const std::string& id, size_t count) const {
-    return WaitUntil([&] {
-      size_t painted = 0;
-      for (const std::string& line : trace.Events("page_painted")) painted += TraceField(line, "id") == id;
-      return painted >= count;
-    }, 30000);
-  }
-  // Clicks into a page until the click is seen to land (landed() turns true):
-  // a page engine may drop a click that comes while it lays the page out.
-  ::testing::AssertionResult ClickUntil(HWND view, void (*click)(HWND), const std::function<bool()>& landed) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      InFront(view);
-      click(view);
-      if (WaitUntil(landed, 10000)) return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "no click into the page landed";
-  }
-  // A link to path followed: its request reached the server.
-  ::testing::AssertionResult FollowLink(HWND view, const std::string& path) {
-    const int before = server.Hits(path);
-    return ClickUntil(view, GetParam().clickLink, [&] { return server.Hits(path) > before; });
+  ::testing::AssertionResult FollowLink(HWND pageView, const std::string& path) {
+    return ProgramOnServer::FollowLink(pageView, GetParam().clickLink, path);
   }
 
   // The title of the main browser's page on show.

@@ -66,7 +66,7 @@ struct Place {
   Where where;               // the focus while the keys are pressed
 };
 
-void ClickTextViewLink(HWND view) { ClickCentre(GetDlgItem(view, 1000)); }
+void ClickTextViewLink(HWND view) { ClickCentre(GetDlgItem(view, kFirstLinkId)); }
 void ClickChromiumLink(HWND view) { ClickAt(view, 100, 100); }
 
 const Place kPlaces[] = {
@@ -87,16 +87,14 @@ class WindowShortcuts : public ::testing::TestWithParam<Place>, protected Progra
     server.Page("/tres", kThirdPage);
     if (!StartWithEngine(w, mainId, view, trace, server.Url("/"), p.engine, p.viewClass)) return;
     ASSERT_TRUE(Shows("Inicio"));
-    FollowLink();
+    ASSERT_TRUE(Painted(mainId, 1));
+    ASSERT_TRUE(FollowLink(view, p.clickLink, "/dois"));
     ASSERT_TRUE(Shows("Segunda"));
-    FollowLink();
+    ASSERT_TRUE(Painted(mainId, 2));
+    ASSERT_TRUE(FollowLink(view, p.clickLink, "/tres"));
     ASSERT_TRUE(Shows("Terceira"));
   }
 
-  void FollowLink() {
-    ASSERT_TRUE(MakeForeground(w.form));
-    GetParam().clickLink(view);
-  }
   ::testing::AssertionResult Shows(const std::string& title) const { return ShowsPage(trace, mainId, title); }
   // The window that must hold the focus while the keys are pressed.
   HWND Holder() const {
@@ -194,12 +192,8 @@ TEST_P(WindowShortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
 INSTANTIATE_TEST_SUITE_P(Places, WindowShortcuts, ::testing::ValuesIn(kPlaces),
                          [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); });
 
-// The mouse's back button over the page goes back, as "Voltar" does.
-class WindowMouseBackButton : public WindowShortcuts {};
-
-TEST_P(WindowMouseBackButton, OverThePageGoesBack) {
-  if (!view) return;  // skipped
-  ASSERT_TRUE(MakeForeground(w.form));
+// The mouse's back button pressed and let go near the bottom of the page.
+void PressMouseBack(HWND view) {
   RECT r;
   GetWindowRect(view, &r);
   const POINT pt{(r.left + r.right) / 2, r.bottom - 20};
@@ -213,9 +207,17 @@ TEST_P(WindowMouseBackButton, OverThePageGoesBack) {
     inputs[i].mi.dwFlags = (i == 0 ? MOUSEEVENTF_XDOWN : MOUSEEVENTF_XUP) | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   }
   SendInput(2, inputs, sizeof(INPUT));
-  ASSERT_TRUE(trace.WaitFor("go_back", 1, 30000));
+}
+
+// The mouse's back button over the page goes back, as "Voltar" does.
+class WindowMouseBackButton : public WindowShortcuts {};
+
+TEST_P(WindowMouseBackButton, OverThePageGoesBack) {
+  if (!view) return;  // skipped
+  ASSERT_TRUE(ClickUntil(view, PressMouseBack, [&] { return !trace.Events("go_back").empty(); }));
   EXPECT_EQ(TraceField(trace.Events("go_back")[0], "id"), mainId);
   EXPECT_TRUE(Shows("Segunda"));
+  EXPECT_EQ(trace.Events("go_back").size(), 1u);
   EXPECT_EQ(Close(), 0);
 }
 

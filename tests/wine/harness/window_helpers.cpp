@@ -167,6 +167,29 @@ bool StartWithEngine(MainWindow& w, std::string& mainId, HWND& view, const Trace
   return found;
 }
 
+bool ProgramOnServer::Painted(const std::string& id, size_t count) const {
+  return WaitUntil([&] {
+    size_t painted = 0;
+    for (const std::string& line : trace.Events("page_painted")) painted += TraceField(line, "id") == id;
+    return painted >= count;
+  }, 30000);
+}
+
+::testing::AssertionResult ProgramOnServer::ClickUntil(HWND pageView, void (*click)(HWND),
+                                                       const std::function<bool()>& landed) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    EXPECT_TRUE(MakeForeground(GetAncestor(pageView, GA_ROOT)));
+    click(pageView);
+    if (WaitUntil(landed, 10000)) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "no click into the page landed";
+}
+
+::testing::AssertionResult ProgramOnServer::FollowLink(HWND pageView, void (*click)(HWND), const std::string& path) {
+  const int before = server.Hits(path);
+  return ClickUntil(pageView, click, [&] { return server.Hits(path) > before; });
+}
+
 std::string PageTitleOf(const Trace& trace, const std::string& id) {
   std::string title;
   for (const std::string& line : trace.Events("page_shown"))

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,13 @@ struct ProgramOnServer {
     CloseAsUser(w.form);
     return w.app->WaitExit(30000);
   }
+  // Browser id's count'th page is on screen: the page takes clicks.
+  bool Painted(const std::string& id, size_t count) const;
+  // Clicks into a page (click(pageView)) until landed() turns true: a page
+  // engine may drop a click that comes while it lays the page out.
+  ::testing::AssertionResult ClickUntil(HWND pageView, void (*click)(HWND), const std::function<bool()>& landed);
+  // Follows the link that click(pageView) clicks, to path: its request reaches the server.
+  ::testing::AssertionResult FollowLink(HWND pageView, void (*click)(HWND), const std::string& path);
 };
 
 // The title of the page browser `id` shows, from the trace's page_shown lines
