@@ -1,10 +1,12 @@
 // The objects the runtime calls for a browser component: its client with a
-// life-span handler and a request handler, and the task of "Voltar". Each
+// life-span handler, a request handler and a download handler (downloads.h),
+// and the task of "Voltar". Each
 // holds the component's record, so a late call finds it alive; every callback
 // releases the objects it is handed and lets no error cross into the runtime.
 #include "cefpack/browser_tracker.h"
 #include "cefpack/cef_library.h"
 #include "cefpack/chromium_client.h"
+#include "cefpack/downloads.h"
 #include "cefpack/error_report.h"
 
 namespace cefpack {
@@ -86,12 +88,14 @@ cef_request_handler_t* NewRequestHandler() {
 struct ClientState {
   cef_life_span_handler_t* lifeSpan = nullptr;  // our references, given out with one added each time
   cef_request_handler_t* request = nullptr;
+  cef_download_handler_t* download = nullptr;
   ClientState() = default;
   ClientState(const ClientState&) = delete;
   ClientState& operator=(const ClientState&) = delete;
   ~ClientState() {
     Release(lifeSpan);
     Release(request);
+    Release(download);
   }
 };
 
@@ -107,6 +111,10 @@ cef_life_span_handler_t* CEF_CALLBACK GetLifeSpanHandler(cef_client_t* self) {
 
 cef_request_handler_t* CEF_CALLBACK GetRequestHandler(cef_client_t* self) {
   return GiveOut(StateOf<ClientState>(self).request);
+}
+
+cef_download_handler_t* CEF_CALLBACK GetDownloadHandler(cef_client_t* self) {
+  return GiveOut(StateOf<ClientState>(self).download);
 }
 
 // ---- "Voltar" ----------------------------------------------------------------
@@ -147,9 +155,11 @@ cef_client_t* ChromiumClient::NewClient() {
   auto state = std::make_unique<ClientState>();
   state->lifeSpan = NewLifeSpanHandler(shared_from_this());
   state->request = NewRequestHandler();
+  state->download = NewDownloadHandler(shared_from_this());
   return NewCefObject<cef_client_t>(std::move(state), [](cef_client_t* c) {
     c->get_life_span_handler = &GetLifeSpanHandler;
     c->get_request_handler = &GetRequestHandler;
+    c->get_download_handler = &GetDownloadHandler;
   });
 }
 
