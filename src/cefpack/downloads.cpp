@@ -17,7 +17,7 @@ DownloadList& DownloadList::Instance() {
 DownloadList::Entry& DownloadList::EntryOf(uint32_t id) {
   auto it = std::find_if(running_.begin(), running_.end(), [id](const Entry& e) { return e.id == id; });
   if (it != running_.end()) return *it;
-  running_.push_back(Entry{id});
+  running_.emplace_back().id = id;
   return running_.back();
 }
 

@@ -25,10 +25,12 @@ constexpr int kFirstLinkId = 1000;
 // The Save As dialog's file name box (a combo box whose text is the name).
 constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
 
+// Four export links, one under the other, 60 pixels high each (Chromium is clicked at their places).
 const char kReportPage[] =
-    "<html><head><title>Relatorio</title></head><body>"
-    "<a href='/export/pdf'>Exportar PDF</a> <a href='/export/csv'>Exportar CSV</a> "
-    "<a href='/export/quebrado'>Exportar quebrado</a> <a href='/export/lento'>Exportar lento</a>"
+    "<html><head><title>Relatorio</title><style>a{display:block;height:60px}</style></head>"
+    "<body style='margin:0'>"
+    "<a href='/export/pdf'>Exportar PDF</a><a href='/export/csv'>Exportar CSV</a>"
+    "<a href='/export/quebrado'>Exportar quebrado</a><a href='/export/lento'>Exportar lento</a>"
     "</body></html>";
 
 enum Link { kPdfLink, kCsvLink, kBrokenLink, kSlowLink };
@@ -80,6 +82,7 @@ struct EngineCase {
 const EngineCase kEngines[] = {
     {"TextView", L"text", L"StandinTextView",
      [](HWND view, Link link) { ClickCentre(GetDlgItem(view, kFirstLinkId + link)); }},
+    {"Chromium", L"chromium", L"StandinChromiumPage", [](HWND view, Link link) { ClickAt(view, 100, 30 + 60 * link); }},
 };
 
 class Downloads : public ::testing::TestWithParam<EngineCase> {
@@ -104,7 +107,7 @@ class Downloads : public ::testing::TestWithParam<EngineCase> {
     w = StartMainWindow(StartWith(server.Url("/"), {trace.Env(), {L"STANDIN_CEF_ENGINE", e.engine}}));
     ASSERT_TRUE(w.form);
     ASSERT_TRUE(WaitUntil([&] { return (view = FindDescendant(w.area, e.viewClass)) != nullptr; }, 30000));
-    ASSERT_TRUE(trace.WaitFor("page_shown", 1, 30000));
+    ASSERT_TRUE(trace.WaitFor("page_painted", 1, 60000));
   }
 
   std::wstring InDownloads(const wchar_t* name) const { return folder + L"\\" + name; }
