@@ -201,10 +201,7 @@ class CommandsWithEngine : public ::testing::TestWithParam<EngineCase> {
  protected:
   void SetUp() override {
     const EngineCase& e = GetParam();
-    if (!RequirePrerequisite(std::wstring(e.engine) != L"chromium" || ChromiumInstalled(),
-                             "Chromium (installed by scripts/setup.sh) is missing: "
-                             "the program cannot run with the Chromium engine"))
-      return;
+    if (!RequireEngine(e.engine)) return;
     server.Page("/", kEngineFirstPage);
     server.Page("/dois", kEngineSecondPage);
     server.Page("/janela", kEnginePopupPage);

@@ -89,10 +89,7 @@ class Downloads : public ::testing::TestWithParam<EngineCase> {
  protected:
   void SetUp() override {
     const EngineCase& e = GetParam();
-    if (!RequirePrerequisite(std::wstring(e.engine) != L"chromium" || ChromiumInstalled(),
-                             "Chromium (installed by scripts/setup.sh) is missing: "
-                             "the program cannot run with the Chromium engine"))
-      return;
+    if (!RequireEngine(e.engine)) return;
     ASSERT_FALSE(folder.empty()) << "no Downloads folder";
     server.Page("/", kReportPage);
     server.Route("/export/pdf", Attachment("application/pdf", "relatorio.pdf", SmallPdf()));

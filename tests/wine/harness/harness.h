@@ -258,6 +258,9 @@ bool PrerequisitesRequired();
 //   if (!RequirePrerequisite(ChromiumInstalled(), "Chromium is not installed")) return;
 bool RequirePrerequisite(bool present, const std::string& what,
                          std::source_location where = std::source_location::current());
+// RequirePrerequisite for a run with the stand-in's page engine engine
+// (STANDIN_CEF_ENGINE): the Chromium engine needs Chromium installed.
+bool RequireEngine(const std::wstring& engine, std::source_location where = std::source_location::current());
 
 // ---- the stand-in runtime's Chromium engine ------------------------------------
 
