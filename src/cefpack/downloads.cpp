@@ -62,8 +62,8 @@ void DownloadList::ShowProgress(HWND mainWindow) {
     }
   }
   if (!any && !progressShown_) return;
-  if (!taskbar_ && FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
-                                           reinterpret_cast<void**>(&taskbar_)))) {
+  if (!taskbar_ && FAILED(CoCreateInstance(__uuidof(TaskbarList), nullptr, CLSCTX_INPROC_SERVER,
+                                           __uuidof(ITaskbarList3), reinterpret_cast<void**>(&taskbar_)))) {
     taskbar_ = nullptr;
     return;  // no taskbar to show it on
   }
