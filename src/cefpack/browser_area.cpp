@@ -1,5 +1,7 @@
 #include "cefpack/browser_area.h"
 
+#include "cefpack/downloads.h"
+
 namespace {
 const bool registered = (RegisterComponentClass(L"TCEFWindowParent",
                                                 [](TComponent* owner) {
@@ -40,6 +42,10 @@ LRESULT TCEFWindowParent::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
       return PaintBackground(reinterpret_cast<HDC>(wp));
     case WM_CEF_UPDATE_SIZE:
       UpdateSize();
+      return 0;
+    case cefpack::WM_CEF_DOWNLOAD_CHANGED:
+      // The runtime's thread reported a download: the main window shows it.
+      cefpack::DownloadList::Instance().ShowChanges(GetAncestor(Handle(), GA_ROOT));
       return 0;
   }
   return TWinControl::WndProc(msg, wp, lp);

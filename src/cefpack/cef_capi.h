@@ -625,6 +625,63 @@ struct _cef_request_context_t {
   cef_color_variant_t(CEF_CALLBACK* get_chrome_color_scheme_variant)(cef_request_context_t* self);
 };
 
+// ---- downloads -------------------------------------------------------------
+
+typedef enum { CEF_DOWNLOAD_INTERRUPT_REASON_FIRST_ = INT_MIN, CEF_DOWNLOAD_INTERRUPT_REASON_LAST_ = INT_MAX } cef_download_interrupt_reason_t;
+// Only named here: the program never asks a download for its times.
+typedef struct _cef_basetime_t cef_basetime_t;
+typedef struct _cef_before_download_callback_t cef_before_download_callback_t;
+typedef struct _cef_download_item_callback_t cef_download_item_callback_t;
+typedef struct _cef_download_item_t cef_download_item_t;
+
+// Decides where downloads go (program object). Without one, or when
+// on_before_download answers 0, the runtime cancels the download.
+struct _cef_download_handler_t {
+  cef_base_ref_counted_t base;
+  int(CEF_CALLBACK* can_download)(cef_download_handler_t* self, cef_browser_t* browser, const cef_string_t* url, const cef_string_t* request_method);
+  int(CEF_CALLBACK* on_before_download)(cef_download_handler_t* self, cef_browser_t* browser, cef_download_item_t* download_item, const cef_string_t* suggested_name, cef_before_download_callback_t* callback);
+  void(CEF_CALLBACK* on_download_updated)(cef_download_handler_t* self, cef_browser_t* browser, cef_download_item_t* download_item, cef_download_item_callback_t* callback);
+};
+
+// Goes on with a download: a full path (empty: the suggested name in a
+// temporary folder), and 1 to show the "Save As" dialog (runtime object).
+struct _cef_before_download_callback_t {
+  cef_base_ref_counted_t base;
+  void(CEF_CALLBACK* cont)(cef_before_download_callback_t* self, const cef_string_t* download_path, int show_dialog);
+};
+
+// Acts on a running download (runtime object).
+struct _cef_download_item_callback_t {
+  cef_base_ref_counted_t base;
+  void(CEF_CALLBACK* cancel)(cef_download_item_callback_t* self);
+  void(CEF_CALLBACK* pause)(cef_download_item_callback_t* self);
+  void(CEF_CALLBACK* resume)(cef_download_item_callback_t* self);
+};
+
+// The state of a download (runtime object).
+struct _cef_download_item_t {
+  cef_base_ref_counted_t base;
+  int(CEF_CALLBACK* is_valid)(cef_download_item_t* self);
+  int(CEF_CALLBACK* is_in_progress)(cef_download_item_t* self);
+  int(CEF_CALLBACK* is_complete)(cef_download_item_t* self);
+  int(CEF_CALLBACK* is_canceled)(cef_download_item_t* self);
+  int(CEF_CALLBACK* is_interrupted)(cef_download_item_t* self);
+  cef_download_interrupt_reason_t(CEF_CALLBACK* get_interrupt_reason)(cef_download_item_t* self);
+  int64_t(CEF_CALLBACK* get_current_speed)(cef_download_item_t* self);
+  int(CEF_CALLBACK* get_percent_complete)(cef_download_item_t* self);
+  int64_t(CEF_CALLBACK* get_total_bytes)(cef_download_item_t* self);
+  int64_t(CEF_CALLBACK* get_received_bytes)(cef_download_item_t* self);
+  cef_basetime_t(CEF_CALLBACK* get_start_time)(cef_download_item_t* self);
+  cef_basetime_t(CEF_CALLBACK* get_end_time)(cef_download_item_t* self);
+  cef_string_userfree_t(CEF_CALLBACK* get_full_path)(cef_download_item_t* self);
+  uint32_t(CEF_CALLBACK* get_id)(cef_download_item_t* self);
+  cef_string_userfree_t(CEF_CALLBACK* get_url)(cef_download_item_t* self);
+  cef_string_userfree_t(CEF_CALLBACK* get_original_url)(cef_download_item_t* self);
+  cef_string_userfree_t(CEF_CALLBACK* get_suggested_file_name)(cef_download_item_t* self);
+  cef_string_userfree_t(CEF_CALLBACK* get_content_disposition)(cef_download_item_t* self);
+  cef_string_userfree_t(CEF_CALLBACK* get_mime_type)(cef_download_item_t* self);
+};
+
 // ---- exported functions ----------------------------------------------------
 // The program loads libcef.dll at run time and takes these by name
 // (CEF_RUNTIME_ENTRY_POINTS); the stand-in runtime defines them.

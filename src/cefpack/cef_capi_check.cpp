@@ -420,6 +420,45 @@ CEF_OFFSET(cef_request_context_t, get_chrome_color_scheme_mode, 132, 264);
 CEF_OFFSET(cef_request_context_t, get_chrome_color_scheme_color, 136, 272);
 CEF_OFFSET(cef_request_context_t, get_chrome_color_scheme_variant, 140, 280);
 
+// Downloads.
+CEF_SIZE(cef_download_handler_t, 32, 64);
+CEF_OFFSET(cef_download_handler_t, base, 0, 0);
+CEF_OFFSET(cef_download_handler_t, can_download, 20, 40);
+CEF_OFFSET(cef_download_handler_t, on_before_download, 24, 48);
+CEF_OFFSET(cef_download_handler_t, on_download_updated, 28, 56);
+
+CEF_SIZE(cef_before_download_callback_t, 24, 48);
+CEF_OFFSET(cef_before_download_callback_t, base, 0, 0);
+CEF_OFFSET(cef_before_download_callback_t, cont, 20, 40);
+
+CEF_SIZE(cef_download_item_callback_t, 32, 64);
+CEF_OFFSET(cef_download_item_callback_t, base, 0, 0);
+CEF_OFFSET(cef_download_item_callback_t, cancel, 20, 40);
+CEF_OFFSET(cef_download_item_callback_t, pause, 24, 48);
+CEF_OFFSET(cef_download_item_callback_t, resume, 28, 56);
+
+CEF_SIZE(cef_download_item_t, 96, 192);
+CEF_OFFSET(cef_download_item_t, base, 0, 0);
+CEF_OFFSET(cef_download_item_t, is_valid, 20, 40);
+CEF_OFFSET(cef_download_item_t, is_in_progress, 24, 48);
+CEF_OFFSET(cef_download_item_t, is_complete, 28, 56);
+CEF_OFFSET(cef_download_item_t, is_canceled, 32, 64);
+CEF_OFFSET(cef_download_item_t, is_interrupted, 36, 72);
+CEF_OFFSET(cef_download_item_t, get_interrupt_reason, 40, 80);
+CEF_OFFSET(cef_download_item_t, get_current_speed, 44, 88);
+CEF_OFFSET(cef_download_item_t, get_percent_complete, 48, 96);
+CEF_OFFSET(cef_download_item_t, get_total_bytes, 52, 104);
+CEF_OFFSET(cef_download_item_t, get_received_bytes, 56, 112);
+CEF_OFFSET(cef_download_item_t, get_start_time, 60, 120);
+CEF_OFFSET(cef_download_item_t, get_end_time, 64, 128);
+CEF_OFFSET(cef_download_item_t, get_full_path, 68, 136);
+CEF_OFFSET(cef_download_item_t, get_id, 72, 144);
+CEF_OFFSET(cef_download_item_t, get_url, 76, 152);
+CEF_OFFSET(cef_download_item_t, get_original_url, 80, 160);
+CEF_OFFSET(cef_download_item_t, get_suggested_file_name, 84, 168);
+CEF_OFFSET(cef_download_item_t, get_content_disposition, 88, 176);
+CEF_OFFSET(cef_download_item_t, get_mime_type, 92, 184);
+
 #if !defined(_WIN64)
 // Members are __stdcall, exports and the string dtor __cdecl.
 template <class T> struct IsStdcall : std::false_type {};
@@ -678,6 +717,33 @@ CEF_STDCALL(_cef_request_context_t, set_chrome_color_scheme);
 CEF_STDCALL(_cef_request_context_t, get_chrome_color_scheme_mode);
 CEF_STDCALL(_cef_request_context_t, get_chrome_color_scheme_color);
 CEF_STDCALL(_cef_request_context_t, get_chrome_color_scheme_variant);
+// Downloads.
+CEF_STDCALL(_cef_download_handler_t, can_download);
+CEF_STDCALL(_cef_download_handler_t, on_before_download);
+CEF_STDCALL(_cef_download_handler_t, on_download_updated);
+CEF_STDCALL(_cef_before_download_callback_t, cont);
+CEF_STDCALL(_cef_download_item_callback_t, cancel);
+CEF_STDCALL(_cef_download_item_callback_t, pause);
+CEF_STDCALL(_cef_download_item_callback_t, resume);
+CEF_STDCALL(_cef_download_item_t, is_valid);
+CEF_STDCALL(_cef_download_item_t, is_in_progress);
+CEF_STDCALL(_cef_download_item_t, is_complete);
+CEF_STDCALL(_cef_download_item_t, is_canceled);
+CEF_STDCALL(_cef_download_item_t, is_interrupted);
+CEF_STDCALL(_cef_download_item_t, get_interrupt_reason);
+CEF_STDCALL(_cef_download_item_t, get_current_speed);
+CEF_STDCALL(_cef_download_item_t, get_percent_complete);
+CEF_STDCALL(_cef_download_item_t, get_total_bytes);
+CEF_STDCALL(_cef_download_item_t, get_received_bytes);
+CEF_STDCALL(_cef_download_item_t, get_start_time);
+CEF_STDCALL(_cef_download_item_t, get_end_time);
+CEF_STDCALL(_cef_download_item_t, get_full_path);
+CEF_STDCALL(_cef_download_item_t, get_id);
+CEF_STDCALL(_cef_download_item_t, get_url);
+CEF_STDCALL(_cef_download_item_t, get_original_url);
+CEF_STDCALL(_cef_download_item_t, get_suggested_file_name);
+CEF_STDCALL(_cef_download_item_t, get_content_disposition);
+CEF_STDCALL(_cef_download_item_t, get_mime_type);
 CEF_CDECL(cef_api_hash);
 CEF_CDECL(cef_version_info);
 CEF_CDECL(cef_execute_process);

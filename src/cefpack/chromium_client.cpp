@@ -23,6 +23,11 @@ int ChromiumClient::BrowserId() const {
   return browserId_;
 }
 
+HWND ChromiumClient::Area() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return area_;
+}
+
 bool ChromiumClient::Initialized() const {
   std::lock_guard<std::mutex> guard(lock_);
   return initialized_;

@@ -25,6 +25,7 @@ class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
   void BeginRequest(HWND area);  // before the runtime is asked: it may answer at once
 
   int BrowserId() const;
+  HWND Area() const;  // the window the browser was asked for in (null before)
   bool Initialized() const;
   // The first browser, with a reference, while it is live: the runtime
   // reported it created, has not begun to close it, and still calls it

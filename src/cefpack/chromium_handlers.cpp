@@ -1,11 +1,12 @@
 // The objects the runtime calls for a browser component: its client with a
-// life-span handler, a request handler and a keyboard handler, and the tasks
-// of "Voltar" and of the zoom. Each
+// life-span handler, a request handler, a download handler (downloads.h) and
+// a keyboard handler, and the tasks of "Voltar" and of the zoom. Each
 // holds the component's record, so a late call finds it alive; every callback
 // releases the objects it is handed and lets no error cross into the runtime.
 #include "cefpack/browser_tracker.h"
 #include "cefpack/cef_library.h"
 #include "cefpack/chromium_client.h"
+#include "cefpack/downloads.h"
 #include "cefpack/error_report.h"
 
 namespace cefpack {
@@ -120,6 +121,7 @@ struct ClientState {
   cef_life_span_handler_t* lifeSpan = nullptr;  // our references, given out with one added each time
   cef_request_handler_t* request = nullptr;
   cef_keyboard_handler_t* keyboard = nullptr;
+  cef_download_handler_t* download = nullptr;
   ClientState() = default;
   ClientState(const ClientState&) = delete;
   ClientState& operator=(const ClientState&) = delete;
@@ -127,6 +129,7 @@ struct ClientState {
     Release(lifeSpan);
     Release(request);
     Release(keyboard);
+    Release(download);
   }
 };
 
@@ -146,6 +149,8 @@ cef_request_handler_t* CEF_CALLBACK GetRequestHandler(cef_client_t* self) {
 
 cef_keyboard_handler_t* CEF_CALLBACK GetKeyboardHandler(cef_client_t* self) {
   return GiveOut(StateOf<ClientState>(self).keyboard);
+cef_download_handler_t* CEF_CALLBACK GetDownloadHandler(cef_client_t* self) {
+  return GiveOut(StateOf<ClientState>(self).download);
 }
 
 // ---- "Voltar" ----------------------------------------------------------------
@@ -201,10 +206,12 @@ cef_client_t* ChromiumClient::NewClient() {
   state->lifeSpan = NewLifeSpanHandler(shared_from_this());
   state->request = NewRequestHandler();
   state->keyboard = NewKeyboardHandler(shared_from_this());
+  state->download = NewDownloadHandler(shared_from_this());
   return NewCefObject<cef_client_t>(std::move(state), [](cef_client_t* c) {
     c->get_keyboard_handler = &GetKeyboardHandler;
     c->get_life_span_handler = &GetLifeSpanHandler;
     c->get_request_handler = &GetRequestHandler;
+    c->get_download_handler = &GetDownloadHandler;
   });
 }
 

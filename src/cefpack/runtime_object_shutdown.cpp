@@ -2,6 +2,7 @@
 #include "cefpack/browser_tracker.h"
 #include "cefpack/cef_library.h"
 #include "cefpack/cef_objects.h"
+#include "cefpack/downloads.h"
 #include "cefpack/error_report.h"
 #include "cefpack/main_thread_signal.h"
 #include "cefpack/private_root.h"
@@ -74,6 +75,7 @@ void TCefApplication::ShutDown() {
   contextReadyWaiters_.clear();  // no browser is created any more
   if (status_ == TCefApplicationStatus::asInitialized && !role_.helper) {
     StopInput();
+    cefpack::DownloadList::Instance().CancelAll();  // ahead of the browsers' close
     CloseBrowsersAndWait();
     // No reference to anything of the runtime's outlives it.
     cefpack::BrowserTracker::Instance().ReleaseAll();

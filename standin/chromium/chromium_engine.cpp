@@ -61,6 +61,7 @@ std::unique_ptr<ChromiumEngine> ChromiumEngine::Start(const std::vector<std::str
     return nullptr;
   }
   engine->client_->Send("Target.setDiscoverTargets", {{"discover", true}});
+  engine->AllowDownloads();
   return engine;
 }
 
@@ -188,6 +189,10 @@ void ChromiumEngine::OnBrowserEvent(const std::string& method, const Json& param
     std::string opener = info.value("openerId", "");
     if (info.value("type", "") == "page" && !opener.empty())
       OnPopupCreated(info.value("targetId", ""), opener, info.value("url", ""));
+  } else if (method == "Browser.downloadWillBegin") {
+    OnDownloadWillBegin(params);
+  } else if (method == "Browser.downloadProgress") {
+    OnDownloadProgress(params);
   } else if (method == "Target.targetInfoChanged") {
     if (ChromiumPage* page = PageByTarget(info.value("targetId", "")))
       page->OnTargetInfo(info.value("url", ""), info.value("title", ""));
@@ -245,6 +250,7 @@ void ChromiumEngine::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   popups_.clear();
+  downloads_.clear();
   {
     std::lock_guard<std::mutex> lock(dispatcherLock_);
     dispatcher_.reset();

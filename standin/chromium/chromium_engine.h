@@ -26,6 +26,7 @@ class DevToolsClient;
 class UiDispatcher;
 class ChromiumPage;
 class PopupWindow;
+class ChromiumDownload;
 
 class ChromiumEngine : public PageEngine {
  public:
@@ -65,6 +66,11 @@ class ChromiumEngine : public PageEngine {
                       const std::string& url);
   ChromiumPage* PageByTarget(const std::string& targetId);
   void OnChromiumGone();
+  // Downloads (chromium_download.cpp): Chromium saves them in a private
+  // folder; the page's host decides where each goes. UI thread.
+  void AllowDownloads();
+  void OnDownloadWillBegin(const Json& params);
+  void OnDownloadProgress(const Json& params);
 
   std::unique_ptr<ChromiumProcess> process_;
   std::unique_ptr<DevToolsClient> client_;
@@ -74,6 +80,7 @@ class ChromiumEngine : public PageEngine {
   std::map<std::string, ChromiumPage*> pagesBySession_;
   std::vector<std::unique_ptr<PopupWindow>> popups_;
   std::string initialTargetId_;
+  std::map<std::string, std::shared_ptr<ChromiumDownload>> downloads_;  // by guid, UI thread
   std::atomic<bool> gone_{false};
   bool shutDown_ = false;
 };

@@ -1,4 +1,5 @@
 #include "chromium/chromium_process.h"
+#include "chromium/text.h"
 
 #include <filesystem>
 #include <string>
@@ -164,6 +165,11 @@ std::unique_ptr<ChromiumProcess> ChromiumProcess::Start(const std::vector<std::s
   if (!process->Launch(browser, extraFlags)) return nullptr;
   if (!process->WaitForEndpoint(30000)) return nullptr;
   return process;
+}
+
+std::string ChromiumProcess::DownloadFolderForChromium() const {
+  if (RunningUnderWine() && WineSpawn()) return UnixPath(userDataDir_) + "/downloads";
+  return Utf8(DownloadFolder());
 }
 
 bool ChromiumProcess::Launch(const std::wstring& browser, const std::vector<std::string>& extra) {

@@ -30,6 +30,10 @@ class ChromiumProcess {
   ChromiumProcess& operator=(const ChromiumProcess&) = delete;
 
   const DevToolsEndpoint& Endpoint() const { return endpoint_; }
+  // The private folder Chromium saves downloads in (inside its user-data
+  // folder, removed with it), as Windows names it and as Chromium does.
+  std::wstring DownloadFolder() const { return userDataDir_ + L"\\downloads"; }
+  std::string DownloadFolderForChromium() const;
   bool Exited() const { return exited_; }
   // Called once, on a thread of the process object, when Chromium has ended.
   void OnExit(std::function<void()> callback);

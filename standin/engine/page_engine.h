@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,17 @@ inline MSG CurrentMessage(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return MSG{hwnd, msg, wp, lp, static_cast<DWORD>(GetMessageTime()),
              POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))}};
 }
+
+// A download the engine fetches into a temporary file of its own; the runtime
+// decides with the embedder where it goes. The engine reports the transfer
+// with the same object until it ends.
+class DownloadTransfer {
+ public:
+  virtual ~DownloadTransfer() = default;
+  // Stops the transfer; the engine removes its temporary file and reports no
+  // end (UI thread).
+  virtual void Cancel() = 0;
+};
 
 // The browser's side of a page: how the page asks the embedder. Answers follow
 // the runtime's rules (see cef_client_t): the browser object turns them into
@@ -55,6 +67,25 @@ class PageHost {
   // the page sees it: true when the runtime's embedder consumed it and the
   // page must not get it.
   virtual bool KeyBeforePage(const MSG& /*msg*/) { return false; }
+
+  // A response is a download (the runtime keeps the transfer while it lives).
+  // A host that takes no downloads cancels it, as the runtime does without a
+  // download handler.
+  virtual void DownloadBegins(std::shared_ptr<DownloadTransfer> transfer, const std::wstring& url,
+                              const std::wstring& suggestedName, int64_t totalBytes) {
+    (void)url, (void)suggestedName, (void)totalBytes;
+    transfer->Cancel();
+  }
+  // totalBytes < 0: unknown.
+  virtual void DownloadProgress(DownloadTransfer* transfer, int64_t receivedBytes, int64_t totalBytes) {
+    (void)transfer, (void)receivedBytes, (void)totalBytes;
+  }
+  // The transfer ended: complete (the whole file is tempFile, the runtime's
+  // from now on) or broken (the engine removed what it had).
+  virtual void DownloadEnded(DownloadTransfer* transfer, bool complete, const std::wstring& tempFile) {
+    (void)transfer, (void)complete;
+    if (complete) DeleteFileW(tempFile.c_str());
+  }
 };
 
 // One page in one child window.

@@ -13,6 +13,7 @@
 #include "logic/helper_args.h"
 #include "runtime/browser_objects.h"
 #include "runtime/cef_strings.h"
+#include "runtime/downloads.h"
 #include "runtime/failure_switches.h"
 #include "runtime/key_events.h"
 #include "runtime/module_path.h"
@@ -152,6 +153,17 @@ class Browser : public PageHost {
 
   void PageShown(const std::wstring& url, const std::wstring& title) override;
   void PagePainted(const std::wstring& url) override;
+
+  void DownloadBegins(std::shared_ptr<DownloadTransfer> transfer, const std::wstring& url,
+                      const std::wstring& suggestedName, int64_t totalBytes) override {
+    downloads::Begin(id_, std::move(transfer), url, suggestedName, totalBytes);
+  }
+  void DownloadProgress(DownloadTransfer* transfer, int64_t receivedBytes, int64_t totalBytes) override {
+    downloads::Progress(transfer, receivedBytes, totalBytes);
+  }
+  void DownloadEnded(DownloadTransfer* transfer, bool complete, const std::wstring& tempFile) override {
+    downloads::Ended(transfer, complete, tempFile);
+  }
 
   int id_;
   bool popup_ = false;
@@ -346,6 +358,7 @@ void WindowDestroyed(int id) {
     if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_before_close))
       fn(handler.get(), NewBrowserObject(id));
   }
+  downloads::BrowserGone(id);
   {
     std::lock_guard lock(g_mutex);
     g_shared.erase(id);

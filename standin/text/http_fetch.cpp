@@ -2,6 +2,7 @@
 
 #include <winhttp.h>
 
+#include "logic/content_disposition.h"
 #include "logic/html_text.h"
 #include "runtime/trace.h"
 
@@ -41,6 +42,18 @@ std::wstring Header(HINTERNET request, DWORD which) {
   return value;
 }
 
+// A header by its name (those WinHTTP has no index for).
+std::wstring NamedHeader(HINTERNET request, const wchar_t* name) {
+  DWORD size = 0;
+  WinHttpQueryHeaders(request, WINHTTP_QUERY_CUSTOM, name, nullptr, &size, WINHTTP_NO_HEADER_INDEX);
+  if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return L"";
+  std::wstring value(size / sizeof(wchar_t), L'\0');
+  if (!WinHttpQueryHeaders(request, WINHTTP_QUERY_CUSTOM, name, value.data(), &size, WINHTTP_NO_HEADER_INDEX))
+    return L"";
+  value.resize(size / sizeof(wchar_t));
+  return value;
+}
+
 std::string ReadBody(HINTERNET request) {
   std::string body;
   for (;;) {
@@ -57,6 +70,24 @@ std::string ReadBody(HINTERNET request) {
     if (read == 0 || body.size() > kMaxBody) break;
   }
   return body;
+}
+
+// Streams the body to the sink; true when it all came.
+bool StreamAttachment(HINTERNET request, const AttachmentSink& sink, int64_t total) {
+  int64_t received = 0;
+  std::string piece;
+  for (;;) {
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(request, &available)) return false;  // the connection broke
+    if (available == 0) break;
+    piece.resize(available);
+    DWORD read = 0;
+    if (!WinHttpReadData(request, piece.data(), available, &read)) return false;
+    if (read == 0) break;
+    received += read;
+    if (!sink.piece(piece.data(), read)) return false;
+  }
+  return total < 0 || received == total;
 }
 
 DWORD PickScheme(DWORD supported) {
@@ -134,6 +165,15 @@ FetchResult Fetch(const std::wstring& url, const FetchOptions& options) {
   }
 
   result.contentType = Header(request.h, WINHTTP_QUERY_CONTENT_TYPE);
+  std::optional<std::wstring> attachment = AttachmentFileName(NamedHeader(request.h, L"Content-Disposition"));
+  if (options.attachment && attachment && result.status < 400) {
+    result.attachment = true;
+    std::wstring length = Header(request.h, WINHTTP_QUERY_CONTENT_LENGTH);
+    int64_t total = length.empty() ? -1 : _wtoi64(length.c_str());
+    if (options.attachment->begins(attachment->empty() ? UrlFileName(url) : *attachment, total))
+      result.attachmentComplete = StreamAttachment(request.h, *options.attachment, total);
+    return result;
+  }
   result.body = ReadBody(request.h);
   DWORD urlSize = 0;
   WinHttpQueryOption(request.h, WINHTTP_OPTION_URL, nullptr, &urlSize);

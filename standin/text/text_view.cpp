@@ -6,6 +6,7 @@
 #include "runtime/trace.h"
 #include "text/auth_prompt.h"
 #include "text/page_printer.h"
+#include "text/text_download.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -115,7 +116,17 @@ void TextView::Load(const std::wstring& url, const FetchOptions& options) {
   } else if (scheme == L"http" || scheme == L"https") {
     HWND hwnd = hwnd_;
     std::thread([hwnd, generation, url, options] {
-      auto* done = new LoadDone{url, options, Fetch(url, options)};
+      // A response that is an attachment becomes a download, not a page.
+      auto download = std::make_shared<TextDownload>(hwnd, url);
+      const AttachmentSink sink = download->Sink();
+      FetchOptions fetchOptions = options;
+      fetchOptions.attachment = &sink;
+      auto* done = new LoadDone{url, options, Fetch(url, fetchOptions)};
+      if (done->result.attachment) {
+        download->Finish(done->result.attachmentComplete);
+        delete done;
+        return;
+      }
       if (!PostMessageW(hwnd, WM_LOAD_DONE, generation, reinterpret_cast<LPARAM>(done))) delete done;
     }).detach();
   } else {
@@ -266,6 +277,7 @@ LRESULT CALLBACK TextView::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
   if (!view) {
     if (msg == WM_LOAD_DONE) delete reinterpret_cast<LoadDone*>(lp);
     if (msg == WM_NAVIGATE) delete reinterpret_cast<std::wstring*>(lp);
+    if (msg == WM_TEXT_DOWNLOAD) TextDownload::Deliver(lp, nullptr);
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
   return view->HandleMessage(msg, wp, lp);
@@ -283,6 +295,9 @@ LRESULT TextView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       if (static_cast<unsigned>(wp) == loadGeneration_) LoadFinished(done->url, done->options, done->result);
       return 0;
     }
+    case WM_TEXT_DOWNLOAD:
+      TextDownload::Deliver(lp, host_);
+      return 0;
     case WM_SIZE:
       Layout();
       return 0;

@@ -64,7 +64,7 @@ class CloseTable : public ::testing::TestWithParam<Case> {};
 TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
   const Case c = GetParam();
   const bool chromium = std::wstring(c.engine) == L"chromium";
-  if (chromium && !ChromiumInstalled()) GTEST_SKIP() << "Chromium is not installed";
+  if (!RequireEngine(c.engine)) return;
   HttpServer server;
   server.Page("/", PageHtml(c.page));
   server.Page("/janela", "<html><head><title>Janela nova</title></head><body>Janela</body></html>");

@@ -130,9 +130,7 @@ class CommandsPrint : public ::testing::TestWithParam<const wchar_t*> {};
 // show: a new PDF appears in the printer's output folder with the page's text.
 TEST_P(CommandsPrint, ConfirmedPrintsThePageToThePdfPrinter) {
   const std::wstring engine = GetParam();
-  if (!RequirePrerequisite(engine != L"chromium" || ChromiumInstalled(),
-                           "Chromium (installed by scripts/setup.sh) is missing: no Chromium engine"))
-    return;
+  if (!RequireEngine(engine)) return;
   const std::wstring outputLinux = EnvVar(L"MIREL_PRINT_OUTPUT_DIR");
   if (!RequirePrerequisite(!outputLinux.empty(), "MIREL_PRINT_OUTPUT_DIR is not set: no CUPS PDF printer "
                            "was set up (scripts/test.sh does), so no printed page can be read"))

@@ -92,9 +92,7 @@ class WindowLogOff : public ::testing::TestWithParam<const wchar_t*> {};
 
 TEST_P(WindowLogOff, EndsTheProcessAsACloseDoes) {
   const std::wstring engine = GetParam();
-  if (!RequirePrerequisite(engine != L"chromium" || ChromiumInstalled(),
-                           "Chromium (installed by scripts/setup.sh) is missing: no Chromium engine"))
-    return;
+  if (!RequireEngine(engine)) return;
   Trace trace;
   MainWindow w = StartMainWindow({.args = L"about:blank",
                                   .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}});

@@ -221,6 +221,12 @@ struct HttpResponse {
   std::string body;
   std::vector<std::string> headers;  // extra "Name: value" lines
   DWORD delayMs = 0;  // the answer comes this long after the request (sooner if the server stops)
+  // The body goes in pieces of this many bytes, pieceDelayMs apart (0: at once).
+  size_t pieceBytes = 0;
+  DWORD pieceDelayMs = 0;
+  // The connection is closed after this many bytes of the body, short of the
+  // announced length (0: the whole body is sent).
+  size_t breakAfter = 0;
 };
 
 // Serves fixed responses on 127.0.0.1 at a free port, each client on a thread
@@ -253,6 +259,9 @@ bool PrerequisitesRequired();
 //   if (!RequirePrerequisite(ChromiumInstalled(), "Chromium is not installed")) return;
 bool RequirePrerequisite(bool present, const std::string& what,
                          std::source_location where = std::source_location::current());
+// RequirePrerequisite for a run with the stand-in's page engine engine
+// (STANDIN_CEF_ENGINE): the Chromium engine needs Chromium installed.
+bool RequireEngine(const std::wstring& engine, std::source_location where = std::source_location::current());
 
 // ---- the stand-in runtime's Chromium engine ------------------------------------
 

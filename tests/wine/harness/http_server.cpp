@@ -2,6 +2,7 @@
 // per client.
 #include <winsock2.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -60,8 +61,15 @@ struct HttpServer::Impl {
     head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
     head += "Connection: close\r\nCache-Control: no-store\r\n";
     for (const std::string& header : response.headers) head += header + "\r\n";
-    std::string all = head + "\r\n" + response.body;
-    send(client, all.data(), static_cast<int>(all.size()), 0);
+    head += "\r\n";
+    if (send(client, head.data(), static_cast<int>(head.size()), 0) <= 0) return;
+    const std::string body = response.breakAfter ? response.body.substr(0, response.breakAfter) : response.body;
+    const size_t piece = response.pieceBytes ? response.pieceBytes : std::max<size_t>(body.size(), 1);
+    for (size_t at = 0; at < body.size(); at += piece) {
+      if (at && WaitForSingleObject(stopping, response.pieceDelayMs) == WAIT_OBJECT_0) return;
+      const int n = static_cast<int>(std::min(piece, body.size() - at));
+      if (send(client, body.data() + at, n, 0) != n) return;  // the client went
+    }
   }
 };
 

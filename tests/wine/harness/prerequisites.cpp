@@ -30,4 +30,11 @@ bool RequirePrerequisite(bool present, const std::string& what, std::source_loca
   return false;
 }
 
+bool RequireEngine(const std::wstring& engine, std::source_location where) {
+  return RequirePrerequisite(engine != L"chromium" || ChromiumInstalled(),
+                             "Chromium (installed by scripts/setup.sh) is missing: "
+                             "the program cannot run with the Chromium engine",
+                             where);
+}
+
 }  // namespace harness

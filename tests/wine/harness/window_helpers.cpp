@@ -151,10 +151,7 @@ void ClickAt(HWND window, int x, int y, int clicks) {
 
 bool StartWithEngine(MainWindow& w, std::string& mainId, HWND& view, const Trace& trace,
                      const std::wstring& address, const wchar_t* engine, const wchar_t* viewClass) {
-  if (!RequirePrerequisite(std::wstring(engine) != L"chromium" || ChromiumInstalled(),
-                           "Chromium (installed by scripts/setup.sh) is missing: "
-                           "the program cannot run with the Chromium engine"))
-    return false;
+  if (!RequireEngine(engine)) return false;
   w = StartMainWindow(StartWith(address, {trace.Env(), {L"STANDIN_CEF_ENGINE", engine}}));
   if (!w.form) return false;
   if (!trace.WaitFor("after_created", 1, 30000)) {
