@@ -149,6 +149,8 @@ cef_request_handler_t* CEF_CALLBACK GetRequestHandler(cef_client_t* self) {
 
 cef_keyboard_handler_t* CEF_CALLBACK GetKeyboardHandler(cef_client_t* self) {
   return GiveOut(StateOf<ClientState>(self).keyboard);
+}
+
 cef_download_handler_t* CEF_CALLBACK GetDownloadHandler(cef_client_t* self) {
   return GiveOut(StateOf<ClientState>(self).download);
 }
