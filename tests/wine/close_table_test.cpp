@@ -97,11 +97,11 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
     HWND popupWindow = reinterpret_cast<HWND>(std::stoull(TraceField(popup, "hwnd"), nullptr, 16));
     SetWindowPos(popupWindow, nullptr, 1400, 900, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  if (c.trigger == Trigger::kPageClose && chromium) {
+  if (c.trigger == Trigger::kPageClose) {
     // As above: the page's own close, once its page takes the click.
     for (int click = 0; click < 10 && trace.Events("page_close").empty(); ++click) {
       clickLink(0);
-      trace.WaitFor("page_close", 1, 3000);
+      trace.WaitFor("page_close", 1, chromium ? 3000 : 15000);
     }
   }
   const size_t browsers = trace.Events("after_created").size();
@@ -113,8 +113,7 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
     case Trigger::kWmClose:
       PostMessageW(w.form, WM_CLOSE, 0, 0);
       break;
-    case Trigger::kPageClose:
-      if (!chromium) clickLink(0);
+    case Trigger::kPageClose:  // clicked above
       break;
     case Trigger::kLogOff: {
       HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");
