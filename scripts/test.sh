@@ -219,7 +219,15 @@ wine_suite() {
   our_prefixes+=("$WINEPREFIX")
   "$WINESERVER" -k 2>/dev/null || true  # a server left by an earlier run
   rm -rf "$WINEPREFIX"
-  if [ -z "$xvfb_pid" ] && ! xvfb_start_free "$logs/xvfb.log"; then
+  # Each stage starts on a display of its own, as a developer's single run does:
+  # on the display the 64-bit stage had used, the 32-bit stage's clicks into a
+  # page (seen in CI and in a fresh clone here) never reached it.
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  fi
+  if ! xvfb_start_free "$logs/xvfb-$arch.log"; then
     record "$stage" 0 1 0 "(no display)"
     return
   fi
