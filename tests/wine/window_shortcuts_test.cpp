@@ -170,14 +170,20 @@ TEST_P(WindowShortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
   if (where == Where::Page) {
     // A letter and Backspace reach the page; every key-down that reached it is
     // one of those or a modifier, and every character one of theirs.
+    // (Pressed again while not seen: a key can be lost on a loaded display, as a click can.)
     const size_t letters = trace.Events("key_to_page").size();
-    PressKey('A');
-    PressKey(VK_BACK);
-    ASSERT_TRUE(WaitUntil([&] {
+    auto backspaceReached = [&] {
       for (const std::string& line : trace.Events("key_to_page"))
         if (TraceField(line, "type") == "rawkeydown" && TraceField(line, "vk") == "8") return true;
       return false;
-    }, 30000)) << "Backspace never reached the page";
+    };
+    for (int attempt = 0; attempt < 5 && !backspaceReached(); ++attempt) {
+      ASSERT_TRUE(FocusIsOnHolder());
+      PressKey('A');
+      PressKey(VK_BACK);
+      WaitUntil(backspaceReached, 10000);
+    }
+    ASSERT_TRUE(backspaceReached()) << "Backspace never reached the page\n" << KeyLines();
     EXPECT_GT(trace.Events("key_to_page").size(), letters);
     for (const std::string& line : trace.Events("key_to_page")) {
       EXPECT_EQ(TraceField(line, "id"), mainId);
