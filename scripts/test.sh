@@ -219,9 +219,8 @@ wine_suite() {
   our_prefixes+=("$WINEPREFIX")
   "$WINESERVER" -k 2>/dev/null || true  # a server left by an earlier run
   rm -rf "$WINEPREFIX"
-  # Each stage starts on a display of its own, as a developer's single run does:
-  # on the display the 64-bit stage had used, the 32-bit stage's clicks into a
-  # page (seen in CI and in a fresh clone here) never reached it.
+  # Each stage starts on a display of its own, as a developer's single run
+  # does: nothing one stage left on the display meets the next.
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
