@@ -8,6 +8,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 PACKAGES=(
   cmake ninja-build g++ googletest            # native unit tests
+  ccache                                      # rebuilds of unchanged sources, across clones
   g++-mingw-w64-x86-64 g++-mingw-w64-i686 mingw-w64-tools   # cross builds
   wine64 xvfb xdotool x11-utils imagemagick   # running and looking at the program
   wine32:i386                                 # running the 32-bit product (through QEMU),

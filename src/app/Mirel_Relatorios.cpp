@@ -8,7 +8,7 @@
 
 #include "app/main_fiber.h"
 #include "app/uPrincipal.h"
-#include "cefpack/runtime_object.h"
+#include "binding/runtime_object.h"
 #include "vcl/Forms.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/uPrincipal.h"
 
 #include "vcl/SysUtils.h"
-#include "vcl/logic/CommandLine.h"
+#include "app/logic/start_address.h"
 
 TForm1* Form1 = nullptr;
 
@@ -40,7 +40,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, L"TForm1") {
 }
 
 void TForm1::FormShow(TObject*) {
-  const std::wstring address = ParamStr(StartAddressIndex(ParamCount(), ParamStr));
+  const std::wstring address = ParamStr(app::StartAddressIndex(ParamCount(), ParamStr));
   Chromium1->SetDefaultUrl(address.empty() ? kDefaultReportAddress : address);
   Chromium1->CreateBrowser(CEFWindowParent1, L"", nullptr, nullptr);
 }
@@ -62,9 +62,9 @@ void TForm1::RunKeyCommand(app::KeyCommand command) {
     case app::KeyCommand::Back: btn2Click(btn2); break;
     case app::KeyCommand::Print: btn1Click(btn1); break;
     case app::KeyCommand::Reload: Chromium1->Reload(); break;
-    case app::KeyCommand::ZoomIn: Chromium1->Zoom(cefpack::ZoomStep::In); break;
-    case app::KeyCommand::ZoomOut: Chromium1->Zoom(cefpack::ZoomStep::Out); break;
-    case app::KeyCommand::ZoomReset: Chromium1->Zoom(cefpack::ZoomStep::Reset); break;
+    case app::KeyCommand::ZoomIn: Chromium1->Zoom(binding::ZoomStep::In); break;
+    case app::KeyCommand::ZoomOut: Chromium1->Zoom(binding::ZoomStep::Out); break;
+    case app::KeyCommand::ZoomReset: Chromium1->Zoom(binding::ZoomStep::Reset); break;
     case app::KeyCommand::None: break;
   }
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/logic/key_commands.h"
-#include "cefpack/browser_component.h"
-#include "cefpack/browser_area.h"
+#include "components/browser_component.h"
+#include "components/browser_area.h"
 #include "vcl/Buttons.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "vcl/Forms.h"
-#include "vcl/SysUtils.h"
+#include "base/exe_path.h"
+#include "base/logic/error.h"
 #include "vcl/logic/AppTitle.h"
-#include "vcl/logic/FormText.h"
 
 TApplication* Application = nullptr;
 
@@ -28,21 +28,6 @@ void DoneApplication() {
   if (Application) Application->DestroyComponents();
 }
 
-// The message of the exception in flight.
-std::wstring CurrentExceptionMessage() {
-  try {
-    throw;
-  } catch (const Exception& e) {
-    return e.Message;
-  } catch (const EFormError& e) {
-    return e.Message();
-  } catch (const std::exception& e) {
-    return WideFromUtf8(e.what());
-  } catch (...) {
-    return L"Unknown error";
-  }
-}
-
 }  // namespace
 
 void HandleWindowException() {
@@ -50,7 +35,7 @@ void HandleWindowException() {
 }
 
 TApplication::TApplication() : TComponent(nullptr) {
-  Title = ApplicationTitleFromPath(ExecutablePath());
+  Title = ApplicationTitleFromPath(base::ExecutablePath());
   HINSTANCE instance = GetModuleHandleW(nullptr);
   icon_ = LoadIconW(instance, L"MAINICON");
   smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
@@ -107,7 +92,7 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::HandleException() {
-  const std::wstring text = CurrentExceptionMessage();
+  const std::wstring text = base::CurrentErrorText();
   HWND owner = mainForm_ && mainForm_->HandleAllocated() && IsWindowVisible(mainForm_->Handle())
                    ? mainForm_->Handle()
                    : nullptr;

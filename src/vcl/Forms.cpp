@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "base/newer_windows.h"
 #include "vcl/Buttons.h"
 #include "vcl/SysUtils.h"
 #include "vcl/logic/FormText.h"
@@ -11,23 +12,13 @@ namespace {
 const DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 const LPARAM kKeyWasDown = 1 << 30;  // a key-down's previous key state: an auto-repeat
 
-// A function that only newer Windows versions have, looked up at run time: an
-// import of it would keep the program from starting at all on older ones.
-template <class Function>
-Function NewerWindowsFunction(const wchar_t* dll, const char* name) {
-  HMODULE module = GetModuleHandleW(dll);
-  if (!module) module = LoadLibraryW(dll);
-  FARPROC address = module ? GetProcAddress(module, name) : nullptr;
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(address));
-}
-
 // The DPI of the monitor the window is on: Windows 10's own answer for the
 // window, else Windows 8.1's for its monitor, else the system DPI.
 int MonitorDpi(HWND wnd) {
   using DpiForWindow = UINT(WINAPI*)(HWND);
   using DpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
-  static const auto forWindow = NewerWindowsFunction<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
-  static const auto forMonitor = NewerWindowsFunction<DpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+  static const auto forWindow = base::SystemFunction<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
+  static const auto forMonitor = base::SystemFunction<DpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
   if (forWindow)
     if (UINT dpi = forWindow(wnd)) return static_cast<int>(dpi);
   UINT dpiX = 0, dpiY = 0;

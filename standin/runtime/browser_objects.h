@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 #include "logic/switches.h"
 
 namespace standin {

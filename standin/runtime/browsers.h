@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 #include "runtime/ref_counting.h"
 
 namespace standin::browsers {

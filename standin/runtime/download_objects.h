@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 
 namespace standin {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 
 namespace standin {
 

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 
 namespace standin {
 

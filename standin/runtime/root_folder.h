@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 
 namespace standin::root_folder {
 

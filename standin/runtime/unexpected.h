@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 
 namespace standin {
 

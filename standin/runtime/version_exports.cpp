@@ -3,7 +3,7 @@
 // another platform hash (STANDIN_OTHER_API_HASH).
 #include <string>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 #include "runtime/trace.h"
 
 using namespace standin;

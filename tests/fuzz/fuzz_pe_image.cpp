@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "cefpack/logic/pe_image.h"
+#include "binding/logic/pe_image.h"
 
-using namespace cefpack;
+using namespace binding;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);

@@ -166,10 +166,4 @@ TEST(FormReaderTest, TheMainWindowDescription) {
   EXPECT_EQ(prop(grp1.children[1], L"OnClick").text, L"btn2Click");
 }
 
-TEST(FormTextTest, Utf8AndBrokenBytes) {
-  EXPECT_EQ(WideFromUtf8("Relat\xc3\xb3rios"), L"Relat\u00f3rios");
-  EXPECT_EQ(WideFromUtf8("a\xff" "b"), L"a\ufffdb");
-  EXPECT_EQ(WideFromUtf8("\xc3"), L"\ufffd");
-}
-
 }  // namespace

@@ -9,13 +9,13 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "cefpack/logic/pe_image.h"
-#include "cefpack/logic/runtime_files.h"
-#include "cefpack/logic/startup_messages.h"
+#include "binding/logic/pe_image.h"
+#include "binding/logic/runtime_files.h"
+#include "binding/logic/startup_messages.h"
 
 namespace {
 
-using namespace cefpack;
+using namespace binding;
 
 // The runtime's texts are ASCII; CR LF line ends become the terminal's.
 std::string Text(const std::wstring& text) {

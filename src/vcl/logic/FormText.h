@@ -13,11 +13,11 @@
 // Parsing yields the component tree; it knows nothing of the classes.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/logic/error.h"
 #include "vcl/logic/FormValue.h"
 
 struct FormProperty {
@@ -35,18 +35,10 @@ struct FormObject {
 };
 
 // A fault in a form description; the message says what and where.
-class EFormError : public std::runtime_error {
+class EFormError : public base::Error {
  public:
-  explicit EFormError(std::wstring message)
-      : std::runtime_error("form description error"), message_(std::move(message)) {}
-  const std::wstring& Message() const { return message_; }
-
- private:
-  std::wstring message_;
+  using Error::Error;
 };
 
 // UTF-8 text (as stored in the resource) to the component tree.
 FormObject ParseFormText(const std::string& utf8);
-
-// UTF-8 to UTF-16 (or UTF-32 where wchar_t is 32 bits wide).
-std::wstring WideFromUtf8(const std::string& utf8);

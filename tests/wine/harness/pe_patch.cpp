@@ -6,7 +6,7 @@
 #include <iterator>
 #include <vector>
 
-#include "cefpack/logic/pe_image.h"
+#include "binding/logic/pe_image.h"
 #include "harness/harness.h"
 
 namespace harness {
@@ -17,7 +17,7 @@ void PatchVersionEntry(const std::wstring& path, VersionEntryField field, uint32
     std::ifstream in(path.c_str(), std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  const auto span = cefpack::VersionResource(cefpack::BytesOf(bytes));
+  const auto span = binding::VersionResource(binding::BytesOf(bytes));
   ASSERT_TRUE(span) << "no version resource in " << Utf8(path);
   const uint64_t at = span->entryOffset + static_cast<uint32_t>(field);
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));

@@ -31,7 +31,7 @@
 #include <mutex>
 #include <string>
 
-#include "cefpack/cef_capi.h"
+#include "capi/cef_capi.h"
 
 namespace {
 

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "binding/logic/runtime_switches.h"
+
+namespace binding {
+namespace {
+
+using Names = std::vector<std::wstring>;
+
+const Names kAdded = {L"disable-gpu", L"disable-gpu-compositing", L"disable-gpu-shader-disk-cache",
+                      L"disable-chrome-login-prompt", L"hide-crash-restore-bubble"};
+
+TEST(RuntimeSwitches, DefaultSettingsAddTheFiveSwitches) {
+  EXPECT_EQ(AddedSwitches(SwitchSettings{}), kAdded);
+}
+
+TEST(RuntimeSwitches, SettingsChangeTheAddedSwitches) {
+  SwitchSettings s;
+  s.enableGpu = true;
+  s.cacheFolderGiven = true;
+  s.disableChromeLoginPrompt = false;
+  s.hideCrashRestoreBubble = false;
+  s.kioskPrinting = true;
+  EXPECT_EQ(AddedSwitches(s), Names{L"kiosk-printing"});
+}
+
+// Only the browser process gets the added switches; a helper's command line
+// is the runtime's own, whatever its kind.
+TEST(RuntimeSwitches, OnlyTheBrowserProcessGetsThem) {
+  const std::pair<std::wstring, Names> cases[] = {
+      {L"", kAdded},
+      {L"renderer", {}},
+      {L"gpu-process", {}},
+      {L"utility", {}},
+      {L"whatever", {}},
+  };
+  for (const auto& [type, expected] : cases) EXPECT_EQ(SwitchesForProcess(type, SwitchSettings{}), expected) << type;
+}
+
+}  // namespace
+}  // namespace binding
