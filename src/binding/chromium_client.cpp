@@ -1,6 +1,5 @@
 #include "binding/chromium_client.h"
 
-#include "components/browser_area.h"
 #include "binding/browser_tracker.h"
 #include "binding/cef_library.h"
 #include "binding/error_report.h"

@@ -37,9 +37,9 @@ LibraryFacts ReadLibraryFacts(const std::wstring& path);
 // The machine type this program was built for: the library must match it.
 constexpr uint16_t OwnMachine() {
 #if defined(_M_X64) || defined(__x86_64__)
-  return 0x8664;
+  return kMachineAmd64;
 #else
-  return 0x014C;
+  return kMachineI386;
 #endif
 }
 

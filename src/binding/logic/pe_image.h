@@ -10,9 +10,13 @@
 #include <optional>
 #include <vector>
 
-#include "binding/logic/startup_messages.h"
-
 namespace binding {
+
+// A file version as its version resource gives it.
+struct FileVersion {
+  uint16_t major = 0, minor = 0, build = 0, revision = 0;
+  bool operator==(const FileVersion&) const = default;
+};
 
 constexpr uint16_t kMachineI386 = 0x014C;
 constexpr uint16_t kMachineAmd64 = 0x8664;

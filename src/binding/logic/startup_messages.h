@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace binding {
+#include "binding/logic/pe_image.h"
 
-struct FileVersion {
-  uint16_t major = 0, minor = 0, build = 0, revision = 0;
-  bool operator==(const FileVersion&) const = default;
-};
+namespace binding {
 
 // The one runtime version this program is built for.
 constexpr FileVersion kRequiredCefVersion{127, 3, 2, 0};
