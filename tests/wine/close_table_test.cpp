@@ -28,11 +28,13 @@ struct Case {
 
 // Links of the text view are Statics (kFirstLinkId on); the Chromium engine runs the same
 // page's script. The close link comes first, the pop-up link second.
-// In Chromium each link is a block of known place, for the clicks.
+// In Chromium each link is a block of known place, for the clicks; its pop-up is
+// a named window, so that a click repeated after one that landed opens no second.
 const char kCloseLink[] =
     "<a href=\"javascript:window.close()\" style=\"position:absolute;left:0;top:0;width:300px;height:100px\">Fechar</a>";
 const char kPopupLink[] =
-    "<a href=\"/janela\" target=\"_blank\" style=\"position:absolute;left:0;top:120px;width:300px;height:100px\">"
+    "<a href=\"/janela\" target=\"_blank\" onclick=\"window.open('/janela','janela');return false\" "
+    "style=\"position:absolute;left:0;top:120px;width:300px;height:100px\">"
     "Janela</a>";
 const char kUnloadScript[] =
     "<script>addEventListener('beforeunload', function () {});"
