@@ -1,6 +1,7 @@
 #include "binding/chromium_client.h"
 
 #include "binding/browser_tracker.h"
+#include "binding/host_messages.h"
 #include "binding/cef_library.h"
 #include "binding/error_report.h"
 

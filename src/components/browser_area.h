@@ -5,11 +5,8 @@
 
 #include <windows.h>
 
+#include "binding/host_messages.h"
 #include "vcl/Controls.h"
-
-// Posted to the area when the runtime reports its browser created, so the area
-// applies its size to the new browser window once more.
-constexpr UINT WM_CEF_UPDATE_SIZE = WM_APP + 0x0C0F;
 
 class TCEFWindowParent : public TWinControl {
  public:
