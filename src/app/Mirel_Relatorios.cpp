@@ -9,7 +9,7 @@
 #include "app/main_fiber.h"
 #include "app/uPrincipal.h"
 #include "binding/runtime_object.h"
-#include "vcl/Forms.h"
+#include "vcl/Application.h"
 
 namespace {
 

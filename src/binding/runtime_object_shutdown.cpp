@@ -7,7 +7,7 @@
 #include "binding/main_thread_signal.h"
 #include "binding/private_root.h"
 #include "binding/runtime_object.h"
-#include "vcl/Forms.h"
+#include "vcl/Application.h"
 
 namespace {
 

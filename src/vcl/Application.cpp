@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-#include "vcl/Forms.h"
+#include "vcl/Application.h"
+
 #include "base/exe_path.h"
 #include "base/logic/error.h"
 #include "vcl/logic/AppTitle.h"
@@ -28,11 +29,11 @@ void DoneApplication() {
   if (Application) Application->DestroyComponents();
 }
 
-}  // namespace
-
-void HandleWindowException() {
+void ShowWindowException() {
   if (Application) Application->HandleException();
 }
+
+}  // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {
   Title = ApplicationTitleFromPath(base::ExecutablePath());
@@ -41,9 +42,11 @@ TApplication::TApplication() : TComponent(nullptr) {
   smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
                                              GetSystemMetrics(SM_CXSMICON),
                                              GetSystemMetrics(SM_CYSMICON), 0));
+  TWinControl::ExceptionHandler = &ShowWindowException;
 }
 
 TApplication::~TApplication() {
+  TWinControl::ExceptionHandler = nullptr;
   DestroyComponents();
   if (handle_) DestroyWindow(handle_);
 }
@@ -91,6 +94,12 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
 
 void TApplication::Terminate() { PostQuitMessage(0); }
 
+bool TApplication::FormClosed(TForm* form) {
+  if (form != mainForm_) return false;
+  Terminate();
+  return true;
+}
+
 void TApplication::HandleException() {
   const std::wstring text = base::CurrentErrorText();
   HWND owner = mainForm_ && mainForm_->HandleAllocated() && IsWindowVisible(mainForm_->Handle())
@@ -136,7 +145,7 @@ void TApplication::Run() {
 bool TApplication::ProcessMessage(MSG& msg) {
   if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
   TWinControl* target = TWinControl::FindControl(msg.hwnd);
-  TForm* form = target ? target->ParentForm() : nullptr;
+  TForm* form = target ? GetParentForm(target) : nullptr;
   if (!form) return false;
   try {
     if (msg.message == WM_KEYUP) return form->DialogKey(msg);

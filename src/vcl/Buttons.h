@@ -10,7 +10,8 @@ class TBitBtn : public TWinControl {
   explicit TBitBtn(TComponent* AOwner);
 
   TNotifyEvent OnClick;
-  void Click();
+  void Click() override;
+  bool ClicksOnEnter() const override { return true; }
 
   bool SetEventHandler(const std::wstring& name, TNotifyEvent handler) override;
 

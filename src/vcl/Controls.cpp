@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <map>
-#include <stdexcept>
 
-#include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "vcl/logic/FocusCycle.h"
 
@@ -49,12 +47,6 @@ void TControl::SetParent(TWinControl* parent) {
 
 void TControl::SetParentComponent(TComponent* parent) {
   SetParent(dynamic_cast<TWinControl*>(parent));
-}
-
-TForm* TControl::ParentForm() {
-  TControl* c = this;
-  while (c->parent_) c = c->parent_;
-  return dynamic_cast<TForm*>(c);
 }
 
 void TControl::SetBounds(const TRectBounds& b) { bounds_ = b; }
@@ -225,7 +217,7 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND wnd, UINT msg, WPARAM wp, LPARA
   } catch (...) {
     // An exception must not unwind through the system's code: the
     // application object shows it and the message loop goes on.
-    HandleWindowException();
+    if (ExceptionHandler) ExceptionHandler();
   }
   if (msg == WM_NCDESTROY) {
     WindowControls().erase(wnd);
@@ -269,9 +261,12 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Resized();
       }
       break;
-    case WM_SETFOCUS:
-      if (TForm* form = ParentForm(); form && form != this) form->ActiveControlChanged(this);
+    case WM_SETFOCUS: {
+      TWinControl* outer = this;
+      while (outer->parent_) outer = outer->parent_;
+      if (outer != this) outer->ControlFocused(this);
       break;
+    }
   }
   return DefaultHandler(msg, wp, lp);
 }

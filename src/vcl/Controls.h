@@ -1,7 +1,8 @@
 // Controls: TControl (place, alignment, visibility) and TWinControl (a control
 // with a window of its own, parent of other controls). Every window of this
 // layer is of a class registered here, named after the control's class; those
-// built on a system class ("Button") are superclasses of it.
+// built on a system class ("Button") are superclasses of it. The layers above
+// (forms, the application) hook in through virtual functions and one handler.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +16,6 @@
 #include "vcl/logic/Scaling.h"
 
 class TWinControl;
-class TForm;
 
 class TControl : public TComponent {
  public:
@@ -25,7 +25,6 @@ class TControl : public TComponent {
   TWinControl* Parent() const { return parent_; }
   void SetParent(TWinControl* parent);
   void SetParentComponent(TComponent* parent) override;
-  TForm* ParentForm();
 
   int Left() const { return bounds_.left; }
   int Top() const { return bounds_.top; }
@@ -70,6 +69,9 @@ class TWinControl : public TControl {
   bool HandleAllocated() const { return handle_ != nullptr; }
   // The control that owns a window of this layer, or null.
   static TWinControl* FindControl(HWND wnd);
+  // Shows the exception in flight that escaped a window's message handling
+  // or an event handler; the application object installs it. Unset: dropped.
+  static inline void (*ExceptionHandler)() = nullptr;
 
   int TabOrder = -1;
   bool TabStop = false;
@@ -99,6 +101,14 @@ class TWinControl : public TControl {
   void InsertControl(TControl* c);
   void RemoveControl(TControl* c);
 
+  // Enter while the control has the focus: a control that Enter presses (a
+  // button) says so, and Click is what the press does.
+  virtual bool ClicksOnEnter() const { return false; }
+  virtual void Click() {}
+  // A control inside this one, at any depth, got the keyboard focus; the
+  // outermost container (the form) hears of it.
+  virtual void ControlFocused(TWinControl* /*control*/) {}
+
  protected:
   virtual void CreateParams(TCreateParams& params);
   virtual void CreateHandle();
@@ -118,7 +128,3 @@ class TWinControl : public TControl {
   HWND handle_ = nullptr;
   WNDPROC defaultProc_ = nullptr;
 };
-
-// Called with an exception in flight that escaped a window's message
-// handling; the application object shows it (Forms.cpp).
-void HandleWindowException();

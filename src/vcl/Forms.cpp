@@ -3,7 +3,6 @@
 #include <cwctype>
 
 #include "base/newer_windows.h"
-#include "vcl/Buttons.h"
 #include "vcl/SysUtils.h"
 #include "vcl/logic/FormText.h"
 
@@ -88,9 +87,14 @@ TForm::TForm(TComponent* AOwner, std::wstring className)
 }
 
 TForm::~TForm() {
-  if (Application) Application->FormDestroyed(this);
+  if (TFormOwner* owner = FormOwner()) owner->FormDestroyed(this);
   DestroyHandle();
   if (font_) DeleteObject(font_);
+}
+
+TForm* GetParentForm(TControl* control) {
+  while (control->Parent()) control = control->Parent();
+  return dynamic_cast<TForm*>(control);
 }
 
 void TForm::ReadDescription() {
@@ -100,9 +104,9 @@ void TForm::ReadDescription() {
   currentDpi_ = PixelsPerInch;
   MakeFont();
   // No icon of its own: title bar, taskbar and task switcher show the application's.
-  if (Application) {
-    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Application->Icon()));
-    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Application->SmallIcon()));
+  if (TFormOwner* owner = FormOwner()) {
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(owner->Icon()));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(owner->SmallIcon()));
   }
   SetClientSize(ClientWidth, ClientHeight);
   ChangeDpi(MonitorDpi(Handle()), nullptr);
@@ -137,10 +141,11 @@ void TForm::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);
   p.className = className_;
   p.style = kFormStyle;
-  // With MainFormOnTaskBar the form itself carries the taskbar button.
-  p.exStyle = Application && Application->MainFormOnTaskBar ? WS_EX_APPWINDOW : 0;
-  p.icon = Application ? Application->Icon() : nullptr;
-  p.smallIcon = Application ? Application->SmallIcon() : nullptr;
+  if (const TFormOwner* owner = FormOwner()) {
+    p.exStyle = owner->FormsOnTaskBar() ? WS_EX_APPWINDOW : 0;
+    p.icon = owner->Icon();
+    p.smallIcon = owner->SmallIcon();
+  }
   // The system chooses the place; the size is set from the client size next.
   p.x = p.y = CW_USEDEFAULT;
   p.width = p.height = CW_USEDEFAULT;
@@ -216,7 +221,7 @@ void TForm::DoShow() {
   try {
     if (OnShow) OnShow(this);
   } catch (...) {
-    Application->HandleException();
+    if (ExceptionHandler) ExceptionHandler();
   }
 }
 
@@ -234,7 +239,7 @@ void TForm::FocusFirst() {
 void TForm::RememberFocus() {
   HWND focus = FocusInside(Handle());
   TWinControl* holder = focus ? ControlHolding(focus) : nullptr;
-  if (holder && holder != this && holder->ParentForm() == this) activeControl_ = holder;
+  if (holder && holder != this && GetParentForm(holder) == this) activeControl_ = holder;
 }
 
 LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
@@ -242,11 +247,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
       // Closing the main form ends the application; the window stays until
       // the application's exit procedure destroys it.
-      if (Application && Application->MainForm() == this) {
-        Application->Terminate();
-        return 0;
-      }
-      ShowWindow(Handle(), SW_HIDE);
+      if (TFormOwner* owner = FormOwner(); !owner || !owner->FormClosed(this))
+        ShowWindow(Handle(), SW_HIDE);
       return 0;
     case WM_SHOWWINDOW:
       // Shown again after being hidden (not by Show itself): OnShow once more.
@@ -276,7 +278,7 @@ bool TForm::DialogKey(const MSG& msg) {
   if (msg.message == WM_KEYUP && msg.wParam == VK_RETURN) enterHeld_ = false;
   if (msg.message != WM_KEYDOWN) return false;
   TWinControl* target = FindControl(msg.hwnd);
-  if (!target || target == this || target->ParentForm() != this) return false;
+  if (!target || target == this || GetParentForm(target) != this) return false;
   const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
   switch (msg.wParam) {
     case VK_TAB:
@@ -292,17 +294,14 @@ bool TForm::DialogKey(const MSG& msg) {
                                      false, true);
       return true;
     case VK_RETURN:
-      if (shift || ctrl) return false;
+      if (shift || ctrl || !target->ClicksOnEnter()) return false;
       // One press per key press: a held key's repeats press nothing, whether
       // the system marks them as repeats or not (the key is down since a
       // key-down that this window saw, and not yet released).
-      if ((msg.lParam & kKeyWasDown) || enterHeld_) return dynamic_cast<TBitBtn*>(target) != nullptr;
-      if (auto* button = dynamic_cast<TBitBtn*>(target)) {
-        enterHeld_ = true;
-        button->Click();
-        return true;
-      }
-      return false;
+      if ((msg.lParam & kKeyWasDown) || enterHeld_) return true;
+      enterHeld_ = true;  // before the click: a dialog it opens takes the focus
+      target->Click();
+      return true;
   }
   return false;
 }

@@ -1,20 +1,36 @@
-// Forms and the application object.
-//
-// A TForm is a top-level window built from its form description, a resource
-// named after its class in capitals ("TFORM1"), read when the form is created.
-// The application object runs the message loop, owns the forms and shows
-// exceptions that escape their handlers.
+// Forms: a TForm is a top-level window built from its form description, a
+// resource named after its class in capitals ("TFORM1"), read when the form
+// is created. What a form needs of the application that owns it, it asks
+// through TFormOwner.
 #pragma once
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
 #include "vcl/Controls.h"
 #include "vcl/logic/FormLoader.h"
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+class TForm;
+
+// The owner of the forms (the application object), as a form sees it.
+class TFormOwner {
+ public:
+  // The icons of every form: title bar, taskbar and task switcher.
+  virtual HICON Icon() const = 0;
+  virtual HICON SmallIcon() const = 0;
+  // Each form carries a taskbar button of its own.
+  virtual bool FormsOnTaskBar() const = 0;
+  // The user closed the form; true when that ends the application (the main
+  // form's close does), else the form is only hidden.
+  virtual bool FormClosed(TForm* form) = 0;
+  virtual void FormDestroyed(TForm* form) = 0;
+
+ protected:
+  ~TFormOwner() = default;
+};
 
 class TForm : public TWinControl {
  public:
@@ -35,8 +51,8 @@ class TForm : public TWinControl {
   // Raises OnShow, then puts the window on screen in its WindowState.
   void Show();
   TWinControl* ActiveControl() const { return activeControl_; }
-  void ActiveControlChanged(TWinControl* c) {
-    activeControl_ = c;
+  void ControlFocused(TWinControl* control) override {
+    activeControl_ = control;
     enterHeld_ = false;  // a release of Enter may have gone where the focus was
   }
   // Keyboard navigation of the form (Tab, arrows, Enter); true when the key
@@ -62,6 +78,7 @@ class TForm : public TWinControl {
   LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
  private:
+  TFormOwner* FormOwner() const { return dynamic_cast<TFormOwner*>(Owner()); }
   void DoShow();
   void ChangeDpi(int newDpi, const RECT* suggested);
   void SetClientSize(int width, int height);
@@ -78,58 +95,5 @@ class TForm : public TWinControl {
   bool enterHeld_ = false;  // Enter pressed a button and is not released yet
 };
 
-class TApplication : public TComponent {
- public:
-  TApplication();
-  ~TApplication() override;
-
-  // Start-up hook of the main thread: COM, the hidden application window.
-  void Initialize();
-  bool MainFormOnTaskBar = false;
-  // Creates a form owned by the application; the first becomes the main form.
-  template <class T>
-  void CreateForm(T** ref) {
-    try {
-      T* form = new T(this);
-      *ref = form;
-      if (!mainForm_) mainForm_ = form;
-    } catch (...) {
-      *ref = nullptr;
-      HandleException();
-    }
-  }
-  // Shows the main form and runs the message loop until Terminate.
-  void Run();
-  void Terminate();
-  bool Terminated() const { return terminated_; }
-
-  TForm* MainForm() const { return mainForm_; }
-  void FormDestroyed(TForm* form) {
-    if (mainForm_ == form) mainForm_ = nullptr;
-  }
-  HWND Handle() const { return handle_; }
-  HICON Icon() const { return icon_; }
-  HICON SmallIcon() const { return smallIcon_; }
-  std::wstring Title;
-
-  // Shows the exception in flight in an error box captioned with Title.
-  void HandleException();
-
-  // The user's session ends: the process must end before this returns, as a
-  // close ends it (the program's end, then the exit procedure). Without it the
-  // process exits at once.
-  std::function<void()> OnEndSession;
-
- private:
-  void CreateHandle();
-  bool ProcessMessage(MSG& msg);
-  static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-
-  TForm* mainForm_ = nullptr;
-  HWND handle_ = nullptr;
-  HICON icon_ = nullptr, smallIcon_ = nullptr;
-  bool terminated_ = false;
-};
-
-// Created at static initialisation, freed at static finalisation.
-extern TApplication* Application;
+// The form that holds the control (the control itself when it is one), or null.
+TForm* GetParentForm(TControl* control);

@@ -9,7 +9,7 @@
 #include <windows.h>
 
 #include "vcl/Buttons.h"
-#include "vcl/Forms.h"
+#include "vcl/Application.h"
 #include "vcl/SysUtils.h"
 
 class TProbeForm : public TForm {
