@@ -1,27 +1,22 @@
 #include "binding/main_thread_signal.h"
 
+#include "base/window_class.h"
+
 namespace binding {
 namespace {
 
 constexpr wchar_t kClassName[] = L"TCefMainThreadSignal";
 constexpr UINT kSignalMessage = WM_APP + 1;
 
-void RegisterClassOnce(WNDPROC proc) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = proc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kClassName;
-  RegisterClassExW(&wc);  // a second registration fails harmlessly
-}
-
 }  // namespace
 
 MainThreadSignal::MainThreadSignal(std::function<void()> onSignal) : onSignal_(std::move(onSignal)) {
-  RegisterClassOnce(&WindowProc);
-  window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-  if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  WNDCLASSEXW wc{};
+  wc.lpfnWndProc = &WindowProc;
+  wc.lpszClassName = kClassName;
+  if (base::RegisterWindowClass(wc))
+    window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), this);
 }
 
 MainThreadSignal::~MainThreadSignal() {
@@ -33,8 +28,8 @@ void MainThreadSignal::Signal() {
 }
 
 LRESULT CALLBACK MainThreadSignal::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  auto* self = base::WindowObject<MainThreadSignal>(hwnd, msg, lp);
   if (msg == kSignalMessage) {
-    auto* self = reinterpret_cast<MainThreadSignal*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (self && self->onSignal_) self->onSignal_();
     return 0;
   }

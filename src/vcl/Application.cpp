@@ -8,6 +8,7 @@
 
 #include "base/exe_path.h"
 #include "base/logic/error.h"
+#include "base/window_class.h"
 #include "vcl/logic/AppTitle.h"
 
 TApplication* Application = nullptr;
@@ -59,16 +60,14 @@ void TApplication::Initialize() {
 void TApplication::CreateHandle() {
   if (handle_) return;
   WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = &TApplication::WndProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
   wc.hIcon = icon_;
   wc.lpszClassName = L"TApplication";
-  RegisterClassExW(&wc);
+  base::RegisterWindowClass(wc);
   // Never shown: with MainFormOnTaskBar it has no taskbar button of its own.
   handle_ = CreateWindowExW(0, L"TApplication", Title.c_str(),
                             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+                            0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {

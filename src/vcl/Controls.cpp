@@ -1,22 +1,12 @@
 #include "vcl/Controls.h"
 
 #include <algorithm>
-#include <map>
 
+#include "base/window_class.h"
 #include "vcl/SysUtils.h"
 #include "vcl/logic/FocusCycle.h"
 
 namespace {
-
-// Every live window of this layer and its control.
-std::map<HWND, TWinControl*>& WindowControls() {
-  static auto* map = new std::map<HWND, TWinControl*>();  // never freed: used until the very end
-  return *map;
-}
-
-// The control whose window CreateWindowExW is making right now: its first
-// messages arrive before the window can be looked up.
-TWinControl* g_creating = nullptr;
 
 bool IntValue(const FormValue& v, int& out) {
   if (!v.IsInt()) return false;
@@ -88,9 +78,12 @@ TWinControl::~TWinControl() {
   controls_.clear();
 }
 
+// A window of this layer is of a class whose procedure is ours; its user data
+// is its control (see base::WindowObject).
 TWinControl* TWinControl::FindControl(HWND wnd) {
-  auto it = WindowControls().find(wnd);
-  return it == WindowControls().end() ? nullptr : it->second;
+  if (!wnd || GetClassLongPtrW(wnd, GCLP_WNDPROC) != reinterpret_cast<ULONG_PTR>(&StaticWndProc))
+    return nullptr;
+  return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
 }
 
 void TWinControl::InsertControl(TControl* c) { controls_.push_back(c); }
@@ -128,33 +121,28 @@ bool TWinControl::SetProperty(const std::wstring& name, const FormValue& v) {
 
 namespace {
 
-// Registers the window class once; returns the handling that the class's
-// messages fall back to (the system class's procedure for a superclass).
-WNDPROC RegisterControlClass(const TCreateParams& p, WNDPROC staticProc) {
-  static auto* registered = new std::map<std::wstring, WNDPROC>();
-  auto it = registered->find(p.className);
-  if (it != registered->end()) return it->second;
-
+// Registers the window class (once); returns the handling that the class's
+// messages fall back to: the system class's procedure for a superclass, whose
+// other class data (extra bytes, styles) the superclass keeps.
+WNDPROC RegisterControlClass(const TCreateParams& p, WNDPROC proc) {
   WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
+  wc.cbSize = sizeof wc;
   WNDPROC fallback = DefWindowProcW;
   if (p.superclassOf) {
     if (!GetClassInfoExW(nullptr, p.superclassOf, &wc))
       throw Exception(L"The window class \"" + std::wstring(p.superclassOf) + L"\" is missing");
     fallback = wc.lpfnWndProc;
-    wc.cbSize = sizeof(wc);
+    wc.hInstance = nullptr;  // registered as the program's, not the system's
   } else {
     wc.style = p.classStyle;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.hIcon = p.icon;
     wc.hIconSm = p.smallIcon;
   }
-  wc.lpfnWndProc = staticProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpfnWndProc = proc;
   wc.lpszClassName = p.className.c_str();
-  if (!RegisterClassExW(&wc))
+  if (!base::RegisterWindowClass(wc))
     throw Exception(L"The window class \"" + p.className + L"\" cannot be registered");
-  (*registered)[p.className] = fallback;
   return fallback;
 }
 
@@ -185,11 +173,9 @@ void TWinControl::CreateHandle() {
     if (handle_) return;  // the parent's creation made this window too
   }
   defaultProc_ = RegisterControlClass(p, &TWinControl::StaticWndProc);
-  g_creating = this;
   HWND wnd = CreateWindowExW(p.exStyle, p.className.c_str(), Caption.c_str(), p.style, p.x, p.y,
                              p.width, p.height, p.parentWindow, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-  g_creating = nullptr;
+                             GetModuleHandleW(nullptr), this);
   if (!wnd) throw Exception(L"The window of \"" + Name + L"\" cannot be created");
   SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   for (TControl* c : controls_)
@@ -203,14 +189,11 @@ void TWinControl::DestroyHandle() {
 }
 
 LRESULT CALLBACK TWinControl::StaticWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-  TWinControl* c = FindControl(wnd);
-  if (!c && g_creating) {
-    c = g_creating;
-    g_creating = nullptr;
-    c->handle_ = wnd;
-    WindowControls()[wnd] = c;
-  }
+  // A form's first messages (WM_GETMINMAXINFO) come before WM_NCCREATE names
+  // its control; only forms, never superclasses, see messages that early.
+  TWinControl* c = base::WindowObject<TWinControl>(wnd, msg, lp);
   if (!c) return DefWindowProcW(wnd, msg, wp, lp);
+  if (msg == WM_NCCREATE) c->handle_ = wnd;
   LRESULT result = 0;
   try {
     result = c->WndProc(msg, wp, lp);
@@ -220,7 +203,7 @@ LRESULT CALLBACK TWinControl::StaticWndProc(HWND wnd, UINT msg, WPARAM wp, LPARA
     if (ExceptionHandler) ExceptionHandler();
   }
   if (msg == WM_NCDESTROY) {
-    WindowControls().erase(wnd);
+    SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
     c->handle_ = nullptr;
   }
   return result;
