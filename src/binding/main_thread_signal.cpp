@@ -15,16 +15,15 @@ MainThreadSignal::MainThreadSignal(std::function<void()> onSignal) : onSignal_(s
   wc.lpfnWndProc = &WindowProc;
   wc.lpszClassName = kClassName;
   if (base::RegisterWindowClass(wc))
-    window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), this);
+    window_.Reset(CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), this));
 }
 
-MainThreadSignal::~MainThreadSignal() {
-  if (window_) DestroyWindow(window_);  // a signal still queued dies with the window
-}
+// A signal still queued dies with the window.
+MainThreadSignal::~MainThreadSignal() = default;
 
 void MainThreadSignal::Signal() {
-  if (window_) PostMessageW(window_, kSignalMessage, 0, 0);
+  if (window_) PostMessageW(window_.get(), kSignalMessage, 0, 0);
 }
 
 LRESULT CALLBACK MainThreadSignal::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

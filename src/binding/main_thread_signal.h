@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "base/scoped.h"
+
 namespace binding {
 
 class MainThreadSignal {
@@ -23,7 +25,7 @@ class MainThreadSignal {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   std::function<void()> onSignal_;
-  HWND window_ = nullptr;
+  base::ScopedWindow window_;
 };
 
 }  // namespace binding

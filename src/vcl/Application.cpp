@@ -40,16 +40,15 @@ TApplication::TApplication() : TComponent(nullptr) {
   Title = ApplicationTitleFromPath(base::ExecutablePath());
   HINSTANCE instance = GetModuleHandleW(nullptr);
   icon_ = LoadIconW(instance, L"MAINICON");
-  smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0));
+  smallIcon_.Reset(static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                GetSystemMetrics(SM_CXSMICON),
+                                                GetSystemMetrics(SM_CYSMICON), 0)));
   TWinControl::ExceptionHandler = &ShowWindowException;
 }
 
 TApplication::~TApplication() {
   TWinControl::ExceptionHandler = nullptr;
-  DestroyComponents();
-  if (handle_) DestroyWindow(handle_);
+  DestroyComponents();  // the forms go before the window and the icons
 }
 
 void TApplication::Initialize() {
@@ -65,9 +64,9 @@ void TApplication::CreateHandle() {
   wc.lpszClassName = L"TApplication";
   base::RegisterWindowClass(wc);
   // Never shown: with MainFormOnTaskBar it has no taskbar button of its own.
-  handle_ = CreateWindowExW(0, L"TApplication", Title.c_str(),
-                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  handle_.Reset(CreateWindowExW(0, L"TApplication", Title.c_str(),
+                                WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                                0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
 }
 
 LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {

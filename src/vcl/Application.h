@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "base/scoped.h"
 #include "vcl/Forms.h"
 
 class TApplication : public TComponent, public TFormOwner {
@@ -35,11 +36,11 @@ class TApplication : public TComponent, public TFormOwner {
   bool Terminated() const { return terminated_; }
 
   TForm* MainForm() const { return mainForm_; }
-  HWND Handle() const { return handle_; }
+  HWND Handle() const { return handle_.get(); }
   std::wstring Title;
 
   HICON Icon() const override { return icon_; }
-  HICON SmallIcon() const override { return smallIcon_; }
+  HICON SmallIcon() const override { return smallIcon_.get(); }
   bool FormsOnTaskBar() const override { return MainFormOnTaskBar; }
   bool FormClosed(TForm* form) override;
   void FormDestroyed(TForm* form) override {
@@ -60,8 +61,9 @@ class TApplication : public TComponent, public TFormOwner {
   static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 
   TForm* mainForm_ = nullptr;
-  HWND handle_ = nullptr;
-  HICON icon_ = nullptr, smallIcon_ = nullptr;
+  HICON icon_ = nullptr;  // shared, never freed
+  base::ScopedIcon smallIcon_;
+  base::ScopedWindow handle_;
   bool terminated_ = false;
 };
 

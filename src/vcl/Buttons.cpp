@@ -1,5 +1,7 @@
 #include "vcl/Buttons.h"
 
+#include "base/scoped.h"
+
 namespace {
 const bool registered = (RegisterComponentClass(
                              L"TBitBtn", [](TComponent* owner) { return new TBitBtn(owner); }),
@@ -32,20 +34,15 @@ void TBitBtn::CommandNotify(WORD code) {
 // The system button draws into a memory bitmap that is then copied in one go,
 // so resizing and hovering do not flicker.
 void TBitBtn::PaintBuffered() {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(Handle(), &ps);
+  const base::ScopedPaint paint(Handle());
   RECT rc;
   GetClientRect(Handle(), &rc);
-  HDC mem = CreateCompatibleDC(dc);
-  HBITMAP bitmap = CreateCompatibleBitmap(dc, rc.right, rc.bottom);
-  HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
-  FillRect(mem, &rc, ColorBrush(EffectiveColor()));
-  DefaultHandler(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT | PRF_ERASEBKGND);
-  BitBlt(dc, 0, 0, rc.right, rc.bottom, mem, 0, 0, SRCCOPY);
-  SelectObject(mem, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(mem);
-  EndPaint(Handle(), &ps);
+  const base::ScopedDC mem(CreateCompatibleDC(paint.get()));
+  const base::ScopedGdi<HBITMAP> bitmap(CreateCompatibleBitmap(paint.get(), rc.right, rc.bottom));
+  const base::ScopedSelect select(mem.get(), bitmap.get());
+  FillRect(mem.get(), &rc, ColorBrush(EffectiveColor()));
+  DefaultHandler(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem.get()), PRF_CLIENT | PRF_ERASEBKGND);
+  BitBlt(paint.get(), 0, 0, rc.right, rc.bottom, mem.get(), 0, 0, SRCCOPY);
 }
 
 LRESULT TBitBtn::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

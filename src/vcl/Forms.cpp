@@ -26,10 +26,7 @@ int MonitorDpi(HWND wnd) {
       SUCCEEDED(forMonitor(MonitorFromWindow(wnd, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &dpiX, &dpiY)) &&
       dpiY)
     return static_cast<int>(dpiY);
-  HDC dc = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return dpi;
+  return GetDeviceCaps(base::ScopedGetDC(nullptr).get(), LOGPIXELSY);
 }
 
 std::string ResourceBytes(const std::wstring& name) {
@@ -88,8 +85,7 @@ TForm::TForm(TComponent* AOwner, std::wstring className)
 
 TForm::~TForm() {
   if (TFormOwner* owner = FormOwner()) owner->FormDestroyed(this);
-  DestroyHandle();
-  if (font_) DeleteObject(font_);
+  DestroyHandle();  // before the font it uses goes
 }
 
 TForm* GetParentForm(TControl* control) {
@@ -152,13 +148,13 @@ void TForm::CreateParams(TCreateParams& p) {
   p.parentWindow = nullptr;
 }
 
+// The old font goes once the windows have the new one.
 void TForm::MakeFont() {
-  HFONT old = font_;
-  font_ = CreateFontW(FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      static_cast<BYTE>(FontCharset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FontName.c_str());
+  const base::ScopedGdi<HFONT> old = std::move(font_);
+  font_.Reset(CreateFontW(FontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                          static_cast<BYTE>(FontCharset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FontName.c_str()));
   FontChanged();
-  if (old) DeleteObject(old);
 }
 
 // Sets the outer size so that the client area gets the given size; the frame's

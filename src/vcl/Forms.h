@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "base/scoped.h"
 #include "vcl/Controls.h"
 #include "vcl/logic/FormLoader.h"
 
@@ -64,7 +65,7 @@ class TForm : public TWinControl {
   // true when the key was used and must go no further. None by default.
   virtual bool IsShortCut(const MSG& /*msg*/) { return false; }
 
-  HFONT FontHandle() const override { return font_; }
+  HFONT FontHandle() const override { return font_.get(); }
   bool SetProperty(const std::wstring& name, const FormValue& value) override;
   bool SetEventHandler(const std::wstring& name, TNotifyEvent handler) override;
   void ScaleForDpi(int newDpi, int oldDpi) override;
@@ -88,7 +89,7 @@ class TForm : public TWinControl {
 
   std::wstring className_;
   TPublishedNames published_;
-  HFONT font_ = nullptr;
+  base::ScopedGdi<HFONT> font_;
   TWinControl* activeControl_ = nullptr;
   int currentDpi_ = 96;
   bool showing_ = false;
