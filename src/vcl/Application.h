@@ -33,10 +33,8 @@ class TApplication : public TComponent, public TFormOwner {
   // Shows the main form and runs the message loop until Terminate.
   void Run();
   void Terminate();
-  bool Terminated() const { return terminated_; }
 
   TForm* MainForm() const { return mainForm_; }
-  HWND Handle() const { return handle_.get(); }
   std::wstring Title;
 
   HICON Icon() const override { return icon_; }

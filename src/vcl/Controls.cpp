@@ -304,8 +304,6 @@ bool TWinControl::CanFocus() const {
 
 void TWinControl::SetFocus() { ::SetFocus(Handle()); }
 
-bool TWinControl::Focused() const { return handle_ && GetFocus() == handle_; }
-
 bool TWinControl::SelectNext(TWinControl* current, bool forward, bool checkTabStop,
                              bool checkParent) {
   std::vector<TWinControl*> list;

@@ -26,10 +26,6 @@ class TControl : public TComponent {
   void SetParent(TWinControl* parent);
   void SetParentComponent(TComponent* parent) override;
 
-  int Left() const { return bounds_.left; }
-  int Top() const { return bounds_.top; }
-  int Width() const { return bounds_.width; }
-  int Height() const { return bounds_.height; }
   const TRectBounds& Bounds() const { return bounds_; }
   virtual void SetBounds(const TRectBounds& b);
 
@@ -84,7 +80,6 @@ class TWinControl : public TControl {
   void GetTabOrderList(std::vector<TWinControl*>& list) const;
   bool CanFocus() const;
   void SetFocus();
-  bool Focused() const;
   // Moves the focus from `current` to the next (or previous) control of this
   // container, wrapping around. checkTabStop: only tab stops; checkParent:
   // only this container's own children.

@@ -42,7 +42,6 @@ class TForm : public TWinControl {
   TWindowState WindowState = TWindowState::wsNormal;
   int ClientWidth = 0, ClientHeight = 0;  // as designed, at PixelsPerInch
   int PixelsPerInch = 96;
-  int CurrentDpi() const { return currentDpi_; }
 
   std::wstring FontName = L"Tahoma";
   int FontHeight = -11;
@@ -51,7 +50,6 @@ class TForm : public TWinControl {
 
   // Raises OnShow, then puts the window on screen in its WindowState.
   void Show();
-  TWinControl* ActiveControl() const { return activeControl_; }
   void ControlFocused(TWinControl* control) override {
     activeControl_ = control;
     enterHeld_ = false;  // a release of Enter may have gone where the focus was
