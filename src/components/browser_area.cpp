@@ -3,11 +3,7 @@
 #include "binding/downloads.h"
 
 namespace {
-const bool registered = (RegisterComponentClass(L"TCEFWindowParent",
-                                                [](TComponent* owner) {
-                                                  return new TCEFWindowParent(owner);
-                                                }),
-                         true);
+const bool registered = RegisterComponent<TCEFWindowParent>(L"TCEFWindowParent");
 }  // namespace
 
 TCEFWindowParent::TCEFWindowParent(TComponent* AOwner) : TWinControl(AOwner) {}

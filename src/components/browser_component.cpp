@@ -15,11 +15,7 @@ namespace {
 constexpr DWORD kBrowserWindowStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
 
-const struct Registrar {
-  Registrar() {
-    RegisterComponentClass(L"TChromium", [](TComponent* owner) { return new TChromium(owner); });
-  }
-} registrar;
+const bool registered = RegisterComponent<TChromium>(L"TChromium");
 
 }  // namespace
 

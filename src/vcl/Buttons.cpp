@@ -3,9 +3,7 @@
 #include "base/scoped.h"
 
 namespace {
-const bool registered = (RegisterComponentClass(
-                             L"TBitBtn", [](TComponent* owner) { return new TBitBtn(owner); }),
-                         true);
+const bool registered = RegisterComponent<TBitBtn>(L"TBitBtn");
 }  // namespace
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }

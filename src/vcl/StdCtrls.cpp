@@ -1,9 +1,7 @@
 #include "vcl/StdCtrls.h"
 
 namespace {
-const bool registered = (RegisterComponentClass(
-                             L"TGroupBox", [](TComponent* owner) { return new TGroupBox(owner); }),
-                         true);
+const bool registered = RegisterComponent<TGroupBox>(L"TGroupBox");
 }  // namespace
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {}

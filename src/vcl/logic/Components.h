@@ -53,5 +53,12 @@ using TComponentFactory = std::function<TComponent*(TComponent* owner)>;
 // Each layer registers its component classes from a static registrar object in
 // the class's .cpp, so a description can name them as text.
 void RegisterComponentClass(const std::wstring& className, TComponentFactory create);
+// The same for class T, from the registrar in T's .cpp:
+//   const bool registered = RegisterComponent<TGroupBox>(L"TGroupBox");
+template <class T>
+bool RegisterComponent(const std::wstring& className) {
+  RegisterComponentClass(className, [](TComponent* owner) -> TComponent* { return new T(owner); });
+  return true;
+}
 // Empty function when the class is unknown.
 TComponentFactory FindComponentClass(const std::wstring& className);
