@@ -42,7 +42,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner, L"TForm1") {
 void TForm1::FormShow(TObject*) {
   const std::wstring address = ParamStr(app::StartAddressIndex(ParamCount(), ParamStr));
   Chromium1->SetDefaultUrl(address.empty() ? kDefaultReportAddress : address);
-  Chromium1->CreateBrowser(CEFWindowParent1, L"", nullptr, nullptr);
+  Chromium1->CreateBrowser(CEFWindowParent1);
 }
 
 void TForm1::btn1Click(TObject*) { Chromium1->Print(); }

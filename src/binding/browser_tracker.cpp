@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "binding/thread_check.h"
+
 namespace binding {
 
 BrowserTracker& BrowserTracker::Instance() {
@@ -71,6 +73,7 @@ CefRef<cef_browser_t> BrowserTracker::Find(int id) const {
 }
 
 std::vector<CefRef<cef_browser_t>> BrowserTracker::TakeBrowsersToClose() {
+  if (!OnMainThread(L"TCefApplication.Free")) return {};
   std::lock_guard<std::mutex> guard(lock_);
   std::vector<CefRef<cef_browser_t>> browsers;
   for (Entry& e : browsers_) {

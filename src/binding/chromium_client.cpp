@@ -4,6 +4,7 @@
 #include "binding/host_messages.h"
 #include "binding/cef_library.h"
 #include "binding/error_report.h"
+#include "binding/thread_check.h"
 
 namespace binding {
 
@@ -26,11 +27,6 @@ int ChromiumClient::BrowserId() const {
 HWND ChromiumClient::Area() const {
   std::lock_guard<std::mutex> guard(lock_);
   return area_;
-}
-
-bool ChromiumClient::Initialized() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return initialized_;
 }
 
 bool ChromiumClient::IsMainBrowser(int id) const {
@@ -63,6 +59,7 @@ void ChromiumClient::SetPreKeyEvent(PreKeyEvent handler) {
 
 bool ChromiumClient::OnPreKeyEvent(cef_browser_t* browser, const cef_key_event_t* event) {
   CefRef<cef_browser_t> held = CefRef<cef_browser_t>::Adopt(browser);
+  if (!OnUiThread(L"TChromium.OnPreKeyEvent")) return false;
   PreKeyEvent handler;
   {
     std::lock_guard<std::mutex> guard(lock_);
@@ -75,6 +72,7 @@ bool ChromiumClient::OnPreKeyEvent(cef_browser_t* browser, const cef_key_event_t
 
 void ChromiumClient::OnAfterCreated(cef_browser_t* browser) {
   CefRef<cef_browser_t> held = CefRef<cef_browser_t>::Adopt(browser);
+  OnUiThread(L"TChromium.OnAfterCreated");  // the browser is tracked all the same: it must be closed
   const int id = browser->get_identifier(browser);
   const bool popup = browser->is_popup(browser) != 0;
   bool requested = false;
@@ -107,6 +105,7 @@ void ChromiumClient::OnAfterCreated(cef_browser_t* browser) {
 // A pop-up takes the runtime's default: its own top-level window gets WM_CLOSE.
 bool ChromiumClient::DoClose(cef_browser_t* browser) {
   CefRef<cef_browser_t> held = CefRef<cef_browser_t>::Adopt(browser);
+  if (!OnUiThread(L"TChromium.DoClose")) return false;
   const int id = browser->get_identifier(browser);
   if (!IsMainBrowser(id)) return false;
   {
@@ -125,6 +124,7 @@ bool ChromiumClient::DoClose(cef_browser_t* browser) {
 
 void ChromiumClient::OnBeforeClose(cef_browser_t* browser) {
   CefRef<cef_browser_t> held = CefRef<cef_browser_t>::Adopt(browser);
+  OnUiThread(L"TChromium.OnBeforeClose");  // the browser goes all the same
   const int id = browser->get_identifier(browser);
   if (IsMainBrowser(id)) {
     std::lock_guard<std::mutex> guard(lock_);

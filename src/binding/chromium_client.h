@@ -26,7 +26,6 @@ class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
 
   int BrowserId() const;
   HWND Area() const;  // the window the browser was asked for in (null before)
-  bool Initialized() const;
   // The first browser, with a reference, while it is live: the runtime
   // reported it created, has not begun to close it, and still calls it
   // valid. Empty otherwise.

@@ -8,6 +8,7 @@
 #include "binding/chromium_client.h"
 #include "binding/downloads.h"
 #include "binding/error_report.h"
+#include "binding/thread_check.h"
 
 namespace binding {
 namespace {
@@ -35,7 +36,10 @@ int CEF_CALLBACK OnBeforePopup(cef_life_span_handler_t*, cef_browser_t* browser,
                                cef_browser_settings_t*, cef_dictionary_value_t**, int*) {
   Release(browser);
   Release(frame);
-  Guarded(L"TChromium.OnBeforePopup", [] { BrowserTracker::Instance().RequestStarted(); });
+  Guarded(L"TChromium.OnBeforePopup", [] {
+    OnUiThread(L"TChromium.OnBeforePopup");  // counted all the same: the pop-up comes
+    BrowserTracker::Instance().RequestStarted();
+  });
   return 0;
 }
 
@@ -192,7 +196,10 @@ struct DestroyWindowState {
 };
 
 void CEF_CALLBACK ExecuteDestroyWindow(cef_task_t* self) {
-  Guarded(L"TChromium.CloseBrowser", [&] { DestroyWindow(StateOf<DestroyWindowState>(self).window); });
+  Guarded(L"TChromium.CloseBrowser", [&] {
+    // The browser window is the UI thread's: only that thread can destroy it.
+    if (OnUiThread(L"TChromium.CloseBrowser")) DestroyWindow(StateOf<DestroyWindowState>(self).window);
+  });
 }
 
 }  // namespace
@@ -218,6 +225,7 @@ cef_client_t* ChromiumClient::NewClient() {
 }
 
 void ChromiumClient::PostGoBack() {
+  if (!OnMainThread(L"TChromium.GoBack")) return;
   // The task holds the record; the runtime releases the task after running
   // it, or at once when it does not take it, and the record goes with it.
   cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<TaskState>(TaskState{shared_from_this()}),
@@ -226,6 +234,7 @@ void ChromiumClient::PostGoBack() {
 }
 
 void ChromiumClient::PostZoom(ZoomStep step) {
+  if (!OnMainThread(L"TChromium.Zoom")) return;
   cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<ZoomTaskState>(ZoomTaskState{shared_from_this(), step}),
                                               [](cef_task_t* t) { t->execute = &ExecuteZoom; });
   Cef().cef_post_task(TID_UI, task);  // a task the runtime does not take is dropped, silently
@@ -234,6 +243,8 @@ void ChromiumClient::PostZoom(ZoomStep step) {
 // The step goes from the level the browser has now; the runtime keeps it for
 // as long as the browser lives, nothing of it is stored.
 void ChromiumClient::ZoomNow(ZoomStep step) const {
+  // The runtime answers get_zoom_level on its UI thread only.
+  if (!OnUiThread(L"TChromium.Zoom")) return;
   CefRef<cef_browser_t> browser = LiveBrowser();
   if (!browser) return;
   auto host = CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
@@ -243,6 +254,7 @@ void ChromiumClient::ZoomNow(ZoomStep step) const {
 
 // The browser may have begun to close since the button was pressed.
 void ChromiumClient::GoBackNow() const {
+  if (!OnUiThread(L"TChromium.GoBack")) return;
   CefRef<cef_browser_t> browser = LiveBrowser();
   if (browser && browser->can_go_back(browser.get())) browser->go_back(browser.get());
 }

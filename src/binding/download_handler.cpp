@@ -12,6 +12,7 @@
 #include "binding/downloads.h"
 #include "binding/error_report.h"
 #include "binding/logic/download_name.h"
+#include "binding/thread_check.h"
 
 namespace binding {
 namespace {
@@ -36,6 +37,7 @@ int CEF_CALLBACK OnBeforeDownload(cef_download_handler_t*, cef_browser_t* browse
   CefRef<cef_download_item_t> heldItem = CefRef<cef_download_item_t>::Adopt(item);
   CefRef<cef_before_download_callback_t> heldCallback = CefRef<cef_before_download_callback_t>::Adopt(callback);
   return Guarded(L"TChromium.OnBeforeDownload", 0, [&] {
+    if (!OnUiThread(L"TChromium.OnBeforeDownload")) return 0;
     const std::wstring name = SafeDownloadName(FromCefString(suggestedName));
     const std::wstring folder = DownloadsFolder();
     DownloadList::Instance().Began(item->get_id(item), name);
@@ -52,6 +54,7 @@ void CEF_CALLBACK OnDownloadUpdated(cef_download_handler_t* self, cef_browser_t*
   CefRef<cef_download_item_t> heldItem = CefRef<cef_download_item_t>::Adopt(item);
   CefRef<cef_download_item_callback_t> heldCallback = CefRef<cef_download_item_callback_t>::Adopt(callback);
   Guarded(L"TChromium.OnDownloadUpdated", [&] {
+    OnUiThread(L"TChromium.OnDownloadUpdated");  // kept all the same: the download must be cancellable
     DownloadList::Instance().Updated(item, std::move(heldCallback));
     // COM and boxes belong to the main thread: the area's thread shows it.
     if (HWND area = StateOf<HandlerState>(self).record->Area()) PostMessageW(area, WM_CEF_DOWNLOAD_CHANGED, 0, 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "binding/logic/download_name.h"
+#include "binding/thread_check.h"
 
 namespace binding {
 
@@ -79,6 +80,8 @@ void DownloadList::ShowProgress(HWND mainWindow) {
 }
 
 void DownloadList::ShowChanges(HWND mainWindow) {
+  // COM's taskbar object and the boxes belong to the main thread.
+  if (!OnMainThread(L"TChromium.OnDownloadUpdated")) return;
   ShowProgress(mainWindow);
   std::vector<std::wstring> failed;
   {
@@ -90,6 +93,7 @@ void DownloadList::ShowChanges(HWND mainWindow) {
 }
 
 void DownloadList::CancelAll() {
+  if (!OnMainThread(L"TCefApplication.Free")) return;
   std::vector<CefRef<cef_download_item_callback_t>> callbacks;
   {
     std::lock_guard<std::mutex> guard(lock_);

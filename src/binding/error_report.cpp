@@ -7,9 +7,9 @@
 
 namespace binding {
 
-void ReportStartupFailure(const std::wstring& text, bool showBox) {
+void ReportStartupFailure(const std::wstring& text) {
   OutputDebugStringW((text + L"\r\n").c_str());
-  if (showBox) MessageBoxW(nullptr, text.c_str(), L"Error", MB_ICONERROR | MB_OK | MB_TOPMOST);
+  MessageBoxW(nullptr, text.c_str(), L"Error", MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 
 void ReportCaughtError(const std::wstring& operation, const std::wstring& message) {

@@ -8,9 +8,9 @@
 
 namespace binding {
 
-// The text goes to the debugger output and, when showBox, into a topmost
-// "Error" message box with no owner; returns once the user confirmed it.
-void ReportStartupFailure(const std::wstring& text, bool showBox);
+// The text goes to the debugger output and into a topmost "Error" message box
+// with no owner; returns once the user confirmed it.
+void ReportStartupFailure(const std::wstring& text);
 
 // "<operation> error : <message>" on the debugger output.
 void ReportCaughtError(const std::wstring& operation, const std::wstring& message);

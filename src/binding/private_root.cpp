@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/scoped.h"
 #include "binding/logic/private_root.h"
 
 namespace binding {
@@ -17,11 +18,9 @@ uint64_t CreationTimeOf(HANDLE process) {
 
 // The process the folder names still runs (the same process, not a later one with its id).
 bool OwnerRuns(const PrivateRootOwner& owner) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, owner.pid);
+  base::ScopedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, owner.pid));
   if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // someone else's: leave it
-  const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT && CreationTimeOf(process) == owner.creationTime;
-  CloseHandle(process);
-  return runs;
+  return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT && CreationTimeOf(process.get()) == owner.creationTime;
 }
 
 // The user's temporary folder, absolute, with a trailing separator.
@@ -38,15 +37,16 @@ std::wstring TempFolder() {
 
 void RemoveStaleRoots(const std::wstring& temp) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((temp + kPrivateRootPrefix + L"*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
   std::vector<std::wstring> stale;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-    auto owner = PrivateRootOwnerOf(found.cFileName);
-    if (owner && !OwnerRuns(*owner)) stale.push_back(temp + found.cFileName);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  {
+    base::ScopedFind search(FindFirstFileW((temp + kPrivateRootPrefix + L"*").c_str(), &found));
+    if (!search) return;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+      auto owner = PrivateRootOwnerOf(found.cFileName);
+      if (owner && !OwnerRuns(*owner)) stale.push_back(temp + found.cFileName);
+    } while (FindNextFileW(search.get(), &found));
+  }
   for (const std::wstring& folder : stale) RemoveFolderTree(folder);
 }
 
@@ -65,8 +65,7 @@ std::wstring MakePrivateRoot() {
 void RemoveFolderTree(const std::wstring& folder) {
   if (folder.empty()) return;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
+  if (base::ScopedFind search(FindFirstFileW((folder + L"\\*").c_str(), &found)); search) {
     do {
       const std::wstring name = found.cFileName;
       if (name == L"." || name == L"..") continue;
@@ -77,8 +76,7 @@ void RemoveFolderTree(const std::wstring& folder) {
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileW(path.c_str());
       }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
   }
   RemoveDirectoryW(folder.c_str());
 }

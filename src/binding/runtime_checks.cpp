@@ -1,6 +1,7 @@
 #include "binding/runtime_checks.h"
 
 #include "base/newer_windows.h"
+#include "base/scoped.h"
 #include "binding/logic/pe_image.h"
 
 namespace binding {
@@ -62,12 +63,13 @@ FileBytes BytesOfFile(HANDLE file) {
 LibraryFacts ReadLibraryFacts(const std::wstring& path) {
   // Full sharing: a library that others have open (even for writing) can
   // still be read; only an exclusive lock keeps us out.
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return {};
+  const base::ScopedFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
   LibraryFacts facts;
   facts.opened = true;
-  const FileBytes bytes = BytesOfFile(file);
+  const FileBytes bytes = BytesOfFile(file.get());
   facts.machine = PeMachine(bytes);
   // Windows is asked only for a version resource that lies within the file:
   // a damaged one could make it read far beyond.
@@ -79,7 +81,6 @@ LibraryFacts ReadLibraryFacts(const std::wstring& path) {
       if (const auto data = ReadVersionResource(bytes, *span)) facts.version = FixedFileVersion(*data);
     }
   }
-  CloseHandle(file);
   return facts;
 }
 
@@ -88,10 +89,8 @@ std::wstring SystemErrorText(DWORD code) {
   const DWORD n = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
       nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = n ? std::wstring(buffer, n) : L"";
-  if (buffer) LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
-  return text;
+  const base::ScopedLocal<wchar_t> owned(buffer);
+  return n ? std::wstring(buffer, n) : L"";
 }
 
 }  // namespace binding

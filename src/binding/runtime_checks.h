@@ -43,7 +43,7 @@ constexpr uint16_t OwnMachine() {
 #endif
 }
 
-// The system's text for an error code, without the trailing line break.
+// The system's text for an error code, as the system gives it (with its line break).
 std::wstring SystemErrorText(DWORD code);
 
 }  // namespace binding

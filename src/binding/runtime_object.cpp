@@ -14,25 +14,30 @@
 #include "binding/private_root.h"
 #include "binding/runtime_checks.h"
 #include "binding/startup_checks.h"
+#include "binding/thread_check.h"
 
 using binding::Cef;
 
 TCefApplication* GlobalCEFApp = nullptr;
 
+// Made first thing on the main thread: it is the main thread from now on.
 TCefApplication::TCefApplication()
-    : role_(binding::DetectProcessRole(base::RuntimeArguments())), app_(NewApp(this)) {}
+    : role_(binding::DetectProcessRole(base::RuntimeArguments())), app_(NewApp(this)) {
+  binding::SetMainThread();
+}
 
 TCefApplication::~TCefApplication() { binding::Release(app_); }
 
 bool TCefApplication::StartMainProcess() {
-  if (status_ != TCefApplicationStatus::asLoading) return false;
+  if (status_ != TCefApplicationStatus::asLoading || !binding::OnMainThread(L"TCefApplication.StartMainProcess"))
+    return false;
   auto step = [this](const wchar_t* operation, const std::function<bool()>& run) {
     if (binding::RunGuarded(operation, run)) return true;
     status_ = TCefApplicationStatus::asError;
     exitCode_ = 1;
     return false;
   };
-  if (!role_.helper && CheckCEFFiles &&
+  if (!role_.helper &&
       !step(L"TCefApplication.CheckCEFFiles", [this] { return RunStartupChecks(); })) {
     return false;
   }
@@ -43,7 +48,7 @@ bool TCefApplication::StartMainProcess() {
 }
 
 void TCefApplication::Fail(const std::wstring& message) {
-  binding::ReportStartupFailure(message, ShowMessageDlg);
+  binding::ReportStartupFailure(message);
 }
 
 bool TCefApplication::RunStartupChecks() {
@@ -108,34 +113,27 @@ bool TCefApplication::InitializeRuntime() {
   // able to receive it before the runtime can send it.
   contextReadySignal_ = std::make_unique<binding::MainThreadSignal>([this] { OnContextReadyOnMainThread(); });
   using binding::CefStringView;
-  cef_settings_t settings{};
-  settings.size = sizeof settings;
-  settings.no_sandbox = NoSandbox;
-  settings.browser_subprocess_path = CefStringView(BrowserSubprocessPath);
-  settings.multi_threaded_message_loop = MultiThreadedMessageLoop;
-  settings.external_message_pump = ExternalMessagePump;
-  settings.command_line_args_disabled = CommandLineArgsDisabled;
-  settings.cache_path = CefStringView(Cache);
   // Without a folder of our own the runtime would take the shared default one
   // and its process lock: a second start, or any other program on the
   // runtime, would be refused. A private folder per process, removed at the end.
-  if (RootCache.empty() && Cache.empty()) {
-    privateRoot_ = binding::MakePrivateRoot();
-    if (privateRoot_.empty()) {  // never the shared default instead
-      wchar_t temp[MAX_PATH + 1] = L"";
-      GetTempPathW(MAX_PATH + 1, temp);
-      Fail(binding::NoRuntimeFolderMessage(temp));
-      return false;
-    }
+  privateRoot_ = binding::MakePrivateRoot();
+  if (privateRoot_.empty()) {  // never the shared default instead
+    wchar_t temp[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, temp);
+    Fail(binding::NoRuntimeFolderMessage(temp));
+    return false;
   }
-  settings.root_cache_path = CefStringView(RootCache.empty() ? privateRoot_ : RootCache);
-  settings.persist_session_cookies = PersistSessionCookies;
-  settings.persist_user_preferences = PersistUserPreferences;
-  settings.user_agent = CefStringView(UserAgent);
-  settings.locale = CefStringView(Locale);
-  settings.log_file = CefStringView(LogFile);
-  settings.log_severity = static_cast<cef_log_severity_t>(LogSeverity);
-  settings.accept_language_list = CefStringView(AcceptLanguageList);
+  cef_settings_t settings{};
+  settings.size = sizeof settings;
+  // The helpers are this executable, which is not built for the sandbox.
+  settings.no_sandbox = 1;
+  // The runtime runs its own message loop on its UI thread; the main thread
+  // keeps the program's.
+  settings.multi_threaded_message_loop = 1;
+  // No cache_path: the profile stays in memory and nothing of a session is kept.
+  settings.root_cache_path = CefStringView(privateRoot_);
+  // The program writes no log.
+  settings.log_severity = LOGSEVERITY_DISABLE;
   const cef_main_args_t mainArgs{GetModuleHandleW(nullptr)};
   binding::AddRef(app_);
   if (!Cef().cef_initialize(&mainArgs, &settings, app_, nullptr)) {
@@ -154,32 +152,29 @@ bool TCefApplication::InitializeRuntime() {
   return true;
 }
 
-// The browser process's command line gets the switches of the settings; the
+// The browser process's command line gets the program's switches; the
 // runtime replaces a switch of the same name that the user gave.
 void TCefApplication::AddSwitches(const std::wstring& processType, cef_command_line_t* commandLine) {
-  binding::SwitchSettings s;
-  s.enableGpu = EnableGPU;
-  s.cacheFolderGiven = !Cache.empty();
-  s.disableChromeLoginPrompt = DisableChromeLoginPrompt;
-  s.hideCrashRestoreBubble = HideCrashRestoreBubble;
-  s.kioskPrinting = KioskPrinting;
-  for (const std::wstring& name : binding::SwitchesForProcess(processType, s)) {
+  for (const std::wstring& name : binding::SwitchesForProcess(processType)) {
     binding::CefText text(name);
     commandLine->append_switch(commandLine, text.get());
   }
 }
 
 void TCefApplication::ContextInitialized() {
+  if (!binding::OnUiThread(L"TCefApplication.OnContextInitialized")) return;
   GlobalContextInitialized.store(true);
   if (contextReadySignal_) contextReadySignal_->Signal();
 }
 
 void TCefApplication::WhenContextReady(const void* key, std::function<void()> fn) {
+  if (!binding::OnMainThread(L"TCefApplication.WhenContextReady")) return;
   ForgetContextReady(key);
   contextReadyWaiters_.emplace_back(key, std::move(fn));
 }
 
 void TCefApplication::ForgetContextReady(const void* key) {
+  if (!binding::OnMainThread(L"TCefApplication.ForgetContextReady")) return;
   std::erase_if(contextReadyWaiters_, [key](const auto& waiter) { return waiter.first == key; });
 }
 

@@ -38,8 +38,10 @@ class TCefApplication {
   // True only in the browser process once the runtime is initialised. In a
   // helper process the runtime does the helper's whole work inside this call.
   bool StartMainProcess();
-  // Clears GlobalCEFApp, shuts the runtime down when it was initialised (after
-  // closing every browser), then deletes the object.
+  // Main thread, once the message loop has ended and the main window takes no
+  // more input: clears GlobalCEFApp, cancels the downloads still running,
+  // closes every browser and waits for the runtime to report them closed,
+  // shuts the runtime down, then deletes the object.
   void Free();
   // 0 after a normal run, 1 after a failed start, a helper's own exit code.
   int ProcessExitCode() const { return exitCode_; }
@@ -57,30 +59,6 @@ class TCefApplication {
 
   // Set on the runtime's UI thread when its global context is ready, then true for good.
   std::atomic<bool> GlobalContextInitialized{false};
-
-  // Settings handed to the runtime (the program keeps every default).
-  std::wstring BrowserSubprocessPath;
-  bool MultiThreadedMessageLoop = true;
-  bool ExternalMessagePump = false;
-  bool NoSandbox = true;
-  std::wstring Cache;
-  std::wstring RootCache;
-  bool PersistSessionCookies = false;
-  bool PersistUserPreferences = false;
-  std::wstring LogFile;
-  int LogSeverity = LOGSEVERITY_DISABLE;
-  std::wstring UserAgent;
-  std::wstring Locale;
-  std::wstring AcceptLanguageList;
-  bool EnableGPU = false;
-  bool DisableChromeLoginPrompt = true;
-  bool HideCrashRestoreBubble = true;
-  bool CommandLineArgsDisabled = false;
-  bool KioskPrinting = false;
-  // Behaviour of this object.
-  bool CheckCEFFiles = true;
-  bool ShowMessageDlg = true;
-  bool MustFreeLibrary = false;
 
  private:
   bool RunStartupChecks();

@@ -7,21 +7,13 @@
 #include "binding/main_thread_signal.h"
 #include "binding/private_root.h"
 #include "binding/runtime_object.h"
-#include "vcl/Application.h"
+#include "binding/thread_check.h"
 
 namespace {
 
 // Only against a runtime that never reports its browsers closed; a normal
 // close ends in a fraction of this.
 constexpr DWORD kBrowserCloseBoundMs = 5000;
-
-// The message loop has ended: the main window takes no more input (a click
-// must not start a command in the middle of the shutdown). It stays on
-// screen until the window is destroyed.
-void StopInput() {
-  TForm* form = Application ? Application->MainForm() : nullptr;
-  if (form && form->HandleAllocated()) EnableWindow(form->Handle(), FALSE);
-}
 
 // Serves only what the browsers' close needs of the main thread: the
 // messages the runtime's UI thread sends to our windows (its browser windows
@@ -65,7 +57,7 @@ void TCefApplication::Free() {
   // Whatever runs from here on (the window's teardown included) finds no runtime object.
   if (GlobalCEFApp == this) GlobalCEFApp = nullptr;
   binding::RunGuarded(L"TCefApplication.Free", [this] {
-    ShutDown();
+    if (binding::OnMainThread(L"TCefApplication.Free")) ShutDown();
     return true;
   });
   delete this;
@@ -74,7 +66,6 @@ void TCefApplication::Free() {
 void TCefApplication::ShutDown() {
   contextReadyWaiters_.clear();  // no browser is created any more
   if (status_ == TCefApplicationStatus::asInitialized && !role_.helper) {
-    StopInput();
     binding::DownloadList::Instance().CancelAll();  // ahead of the browsers' close
     CloseBrowsersAndWait();
     // No reference to anything of the runtime's outlives it.
@@ -87,6 +78,7 @@ void TCefApplication::ShutDown() {
   if (status_ != TCefApplicationStatus::asInitialized) binding::RemoveFolderTree(std::exchange(privateRoot_, std::wstring()));
   // The runtime's threads are gone: nothing can signal any more.
   contextReadySignal_.reset();
-  if (MustFreeLibrary && library_) FreeLibrary(library_);
-  library_ = nullptr;  // otherwise the library stays loaded until the process ends
+  // Never unloaded: the runtime's threads may outlast it (a log-off), and its
+  // entry points are kept for the life of the process.
+  library_ = nullptr;
 }

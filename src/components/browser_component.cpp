@@ -7,6 +7,7 @@
 #include "binding/error_report.h"
 #include "binding/logic/default_url.h"
 #include "binding/runtime_object.h"
+#include "binding/thread_check.h"
 
 using binding::Cef;
 
@@ -38,35 +39,29 @@ bool TChromium::SetProperty(const std::wstring& name, const FormValue& value) {
   return TComponent::SetProperty(name, value);
 }
 
-bool TChromium::Initialized() const { return client_->Initialized(); }
-
-int TChromium::BrowserId() const { return client_->BrowserId(); }
-
-bool TChromium::CreateBrowser(TWinControl* aBrowserParent, const std::wstring& aWindowName,
-                              cef_request_context_t* aContext, cef_dictionary_value_t* aExtraInfo) {
+bool TChromium::CreateBrowser(TWinControl* aBrowserParent) {
   return binding::RunGuarded(L"TChromium.CreateBrowser", [&] {
+    if (!binding::OnMainThread(L"TChromium.CreateBrowser")) return false;
     if (aBrowserParent) aBrowserParent->Handle();  // the window must exist for the browser
     if (client_->BrowserId() != 0 || !GlobalCEFApp) return false;
     if (!GlobalCEFApp->GlobalContextInitialized.load()) {
-      CreateWhenContextReady(aBrowserParent, aWindowName, aContext, aExtraInfo);
+      CreateWhenContextReady(aBrowserParent);
       return false;
     }
     if (client_->RequestUnderWay()) return false;
     // Browsers share the runtime's global request context (cookies, cache):
     // NULL names it, with no reference to hand over or to lose.
-    return RequestBrowser(aBrowserParent, aWindowName, aContext, aExtraInfo);
+    return RequestBrowser(aBrowserParent);
   });
 }
 
 // The window may be shown before the runtime is ready; the browser then comes
 // as soon as the runtime reports ready, once, for the address chosen by then.
-void TChromium::CreateWhenContextReady(TWinControl* parent, const std::wstring& windowName,
-                                       cef_request_context_t* context, cef_dictionary_value_t* extraInfo) {
-  GlobalCEFApp->WhenContextReady(this, [=, this] { CreateBrowser(parent, windowName, context, extraInfo); });
+void TChromium::CreateWhenContextReady(TWinControl* parent) {
+  GlobalCEFApp->WhenContextReady(this, [=, this] { CreateBrowser(parent); });
 }
 
-bool TChromium::RequestBrowser(TWinControl* parent, const std::wstring& windowName,
-                               cef_request_context_t* context, cef_dictionary_value_t* extraInfo) {
+bool TChromium::RequestBrowser(TWinControl* parent) {
   if (!parent || !binding::CefLoaded()) return false;
   RECT area{};
   GetClientRect(parent->Handle(), &area);
@@ -74,7 +69,6 @@ bool TChromium::RequestBrowser(TWinControl* parent, const std::wstring& windowNa
   info.style = kBrowserWindowStyle;
   info.parent_window = parent->Handle();
   info.bounds = {0, 0, area.right - area.left, area.bottom - area.top};
-  info.window_name = binding::CefStringView(windowName);
   info.runtime_style = CEF_RUNTIME_STYLE_DEFAULT;
   cef_browser_settings_t settings{};
   settings.size = sizeof settings;
@@ -84,9 +78,9 @@ bool TChromium::RequestBrowser(TWinControl* parent, const std::wstring& windowNa
   client_->BeginRequest(parent->Handle());
   auto& tracker = binding::BrowserTracker::Instance();
   tracker.RequestStarted();
-  // The client's and the context's references go to the runtime with the call.
+  // The client's reference goes to the runtime with the call.
   const bool accepted = Cef().cef_browser_host_create_browser(&info, client_->NewClient(), url.get(), &settings,
-                                                              extraInfo, context) != 0;
+                                                              nullptr, nullptr) != 0;
   // A rejected request stays marked as under way: later requests are refused.
   // The area stays empty; the debugger output says why.
   if (!accepted) {
@@ -101,6 +95,7 @@ void TChromium::GoBack() {
 }
 
 void TChromium::Print() {
+  if (!binding::OnMainThread(L"TChromium.Print")) return;
   binding::CefRef<cef_browser_t> browser = client_->LiveBrowser();
   if (!browser) return;
   binding::CefRef<cef_browser_host_t> host = binding::CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));
@@ -108,6 +103,7 @@ void TChromium::Print() {
 }
 
 void TChromium::Reload() {
+  if (!binding::OnMainThread(L"TChromium.Reload")) return;
   binding::CefRef<cef_browser_t> browser = client_->LiveBrowser();
   if (browser) browser->reload(browser.get());
 }
@@ -118,6 +114,7 @@ void TChromium::Zoom(binding::ZoomStep step) {
 
 void TChromium::NotifyMoveOrResizeStarted() {
   binding::RunGuarded(L"TChromium.NotifyMoveOrResizeStarted", [this] {
+    if (!binding::OnMainThread(L"TChromium.NotifyMoveOrResizeStarted")) return true;
     binding::CefRef<cef_browser_t> browser = client_->LiveBrowser();
     if (!browser) return true;
     auto host = binding::CefRef<cef_browser_host_t>::Adopt(browser->get_host(browser.get()));

@@ -26,14 +26,9 @@ class TChromium : public TComponent {
   void SetDefaultUrl(const std::wstring& url);
 
   // Asks the runtime for a browser inside aBrowserParent's window, sized to
-  // its client area. True when the runtime took the request; the browser
-  // comes later (Initialized). aContext: a request context (its reference
-  // goes to the runtime), null for the runtime's global one.
-  bool CreateBrowser(TWinControl* aBrowserParent, const std::wstring& aWindowName = L"",
-                     cef_request_context_t* aContext = nullptr, cef_dictionary_value_t* aExtraInfo = nullptr);
-
-  bool Initialized() const;  // the runtime reported the browser created and not closing
-  int BrowserId() const;     // 0 until the browser exists
+  // its client area, in the runtime's global request context. True when the
+  // runtime took the request; the browser comes later.
+  bool CreateBrowser(TWinControl* aBrowserParent);
 
   // Each does nothing without a live browser.
   void GoBack();  // one step back in the history, on the runtime's UI thread
@@ -50,10 +45,8 @@ class TChromium : public TComponent {
   std::function<bool(const cef_key_event_t&)> OnPreKeyEvent;
 
  private:
-  bool RequestBrowser(TWinControl* parent, const std::wstring& windowName, cef_request_context_t* context,
-                      cef_dictionary_value_t* extraInfo);
-  void CreateWhenContextReady(TWinControl* parent, const std::wstring& windowName,
-                              cef_request_context_t* context, cef_dictionary_value_t* extraInfo);
+  bool RequestBrowser(TWinControl* parent);
+  void CreateWhenContextReady(TWinControl* parent);
 
   std::shared_ptr<binding::ChromiumClient> client_;
   std::wstring defaultUrl_ = L"about:blank";

@@ -1,8 +1,6 @@
 // The application object: hidden window, message loop, error boxes, and the
-// end of the process (exit procedure and finalisation).
+// end of the user's session.
 #include <objbase.h>
-
-#include <cstdlib>
 
 #include "vcl/Application.h"
 
@@ -14,21 +12,6 @@
 TApplication* Application = nullptr;
 
 namespace {
-
-// The application object lives from static initialisation to static finalisation.
-struct ApplicationLifetime {
-  ApplicationLifetime() { Application = new TApplication(); }
-  ~ApplicationLifetime() {
-    delete Application;
-    Application = nullptr;
-  }
-} g_applicationLifetime;
-
-// The exit procedure: destroys the application's components, the last
-// created first (the main form with its window and components among them).
-void DoneApplication() {
-  if (Application) Application->DestroyComponents();
-}
 
 void ShowWindowException() {
   if (Application) Application->HandleException();
@@ -79,7 +62,7 @@ LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
         // from inside the message loop, as the program's own close ends it.
         Application->Terminate();
         if (Application->OnEndSession) Application->OnEndSession();
-        std::exit(0);
+        ExitProcess(0);
       }
       return 0;
     case WM_CLOSE:
@@ -108,8 +91,6 @@ void TApplication::HandleException() {
 
 void TApplication::Run() {
   if (!mainForm_) return;
-  static bool exitProcRegistered = false;
-  if (!exitProcRegistered) exitProcRegistered = std::atexit(&DoneApplication) == 0;
   CreateHandle();
 
   // Started from a shortcut set to run maximised or minimised.

@@ -49,8 +49,7 @@ class TApplication : public TComponent, public TFormOwner {
   void HandleException();
 
   // The user's session ends: the process must end before this returns, as a
-  // close ends it (the program's end, then the exit procedure). Without it the
-  // process exits at once.
+  // close ends it. Without it the process exits at once.
   std::function<void()> OnEndSession;
 
  private:
@@ -65,5 +64,5 @@ class TApplication : public TComponent, public TFormOwner {
   bool terminated_ = false;
 };
 
-// Created at static initialisation, freed at static finalisation.
+// Created and deleted by the program's entry point, in the browser process only.
 extern TApplication* Application;

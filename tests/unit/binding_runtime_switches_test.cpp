@@ -10,21 +10,7 @@ using Names = std::vector<std::wstring>;
 const Names kAdded = {L"disable-gpu", L"disable-gpu-compositing", L"disable-gpu-shader-disk-cache",
                       L"disable-chrome-login-prompt", L"hide-crash-restore-bubble"};
 
-TEST(RuntimeSwitches, DefaultSettingsAddTheFiveSwitches) {
-  EXPECT_EQ(AddedSwitches(SwitchSettings{}), kAdded);
-}
-
-TEST(RuntimeSwitches, SettingsChangeTheAddedSwitches) {
-  SwitchSettings s;
-  s.enableGpu = true;
-  s.cacheFolderGiven = true;
-  s.disableChromeLoginPrompt = false;
-  s.hideCrashRestoreBubble = false;
-  s.kioskPrinting = true;
-  EXPECT_EQ(AddedSwitches(s), Names{L"kiosk-printing"});
-}
-
-// Only the browser process gets the added switches; a helper's command line
+// Only the browser process gets the five switches; a helper's command line
 // is the runtime's own, whatever its kind.
 TEST(RuntimeSwitches, OnlyTheBrowserProcessGetsThem) {
   const std::pair<std::wstring, Names> cases[] = {
@@ -34,7 +20,7 @@ TEST(RuntimeSwitches, OnlyTheBrowserProcessGetsThem) {
       {L"utility", {}},
       {L"whatever", {}},
   };
-  for (const auto& [type, expected] : cases) EXPECT_EQ(SwitchesForProcess(type, SwitchSettings{}), expected) << type;
+  for (const auto& [type, expected] : cases) EXPECT_EQ(SwitchesForProcess(type), expected) << type;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The checks every program run goes through find what they are for: each
-// misuse and each loose end of a shutdown in a trace is reported.
+// misuse and each loose end of a shutdown in a trace is reported, and so is
+// work the program reports done on the wrong thread.
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
@@ -53,6 +54,31 @@ TEST(RunChecks, ARunWithoutShutdownIsReportedUnlessExpected) {
   EXPECT_EQ(RunProblems(failedStart, 7, RunEnd::kShutdown).size(), 1u);
   EXPECT_TRUE(RunProblems(failedStart, 7, RunEnd::kNoShutdown).empty());
   EXPECT_TRUE(RunProblems(failedStart, 7, RunEnd::kKilled).empty());
+}
+
+// The program's own report of a call on the wrong thread fails a run; its
+// other lines (a refused browser, a failed start) are for the tests that expect them.
+TEST(RunChecks, WorkOnTheWrongThreadIsReported) {
+  const std::vector<std::string> output = {
+      "TChromium.CreateBrowser error : the runtime refused the browser",
+      "TChromium.DoClose error : called on the wrong thread, not on the runtime's UI thread",
+      "TChromium.Print error : called on the wrong thread, not on the main thread",
+  };
+  EXPECT_EQ(DebugOutputProblems(output), std::vector<std::string>(output.begin() + 1, output.end()));
+}
+
+// Every run's debugger output is read, without a debugger: here a start
+// whose runtime cannot start, which says so in one line.
+TEST(RunChecks, TheDebuggerOutputOfEveryRunIsRead) {
+  LaunchOptions options;
+  options.args = L"about:blank";
+  options.env = {{L"STANDIN_CEF_INIT_FAIL", L"1"}, {L"STANDIN_CEF_ENGINE", L"text"}};
+  options.expectShutdown = false;
+  auto app = Launch(Program(), options);
+  ASSERT_TRUE(app);
+  ASSERT_EQ(app->WaitExit(), 1);
+  EXPECT_EQ(DebugOutputOf(app->pid()),
+            std::vector<std::string>{"TCefApplication.InitializeLibrary error : cef_initialize failed"});
 }
 
 }  // namespace

@@ -2,22 +2,19 @@
 
 namespace binding {
 
-std::vector<std::wstring> AddedSwitches(const SwitchSettings& s) {
-  std::vector<std::wstring> added;
-  if (!s.enableGpu) {
-    added.push_back(L"disable-gpu");
-    added.push_back(L"disable-gpu-compositing");
-  }
-  if (!s.cacheFolderGiven) added.push_back(L"disable-gpu-shader-disk-cache");
-  if (s.disableChromeLoginPrompt) added.push_back(L"disable-chrome-login-prompt");
-  if (s.hideCrashRestoreBubble) added.push_back(L"hide-crash-restore-bubble");
-  if (s.kioskPrinting) added.push_back(L"kiosk-printing");
-  return added;
-}
-
-std::vector<std::wstring> SwitchesForProcess(const std::wstring& processType, const SwitchSettings& settings) {
+std::vector<std::wstring> SwitchesForProcess(const std::wstring& processType) {
   if (!processType.empty()) return {};
-  return AddedSwitches(settings);
+  return {
+      // Software drawing only.
+      L"disable-gpu",
+      L"disable-gpu-compositing",
+      // The profile stays in memory: no shader cache on disk either.
+      L"disable-gpu-shader-disk-cache",
+      // No sign-in prompt, and no "restore pages" bubble after a killed start:
+      // the program keeps no session to restore.
+      L"disable-chrome-login-prompt",
+      L"hide-crash-restore-bubble",
+  };
 }
 
 }  // namespace binding

@@ -83,6 +83,15 @@ enum class RunEnd {
 // started) for a run that ended as end says; empty when nothing is.
 std::vector<std::string> RunProblems(const std::vector<std::string>& lines, DWORD pid, RunEnd end);
 
+// The debugger output of the programs the tests start (without a debugger of
+// their own), collected from the first launch on.
+void WatchDebugOutput();
+// What process pid wrote to the debugger output so far, a line per call.
+std::vector<std::string> DebugOutputOf(DWORD pid);
+// The lines of a program's debugger output that no run may have: the
+// program's report of work done on the wrong thread.
+std::vector<std::string> DebugOutputProblems(const std::vector<std::string>& output);
+
 class Process {
  public:
   Process(HANDLE process, DWORD pid, std::wstring tracePath = L"", bool ownsTrace = false,

@@ -61,6 +61,7 @@ void Process::CheckRun(RunEnd end) {
   checked_ = false;  // once per process
   std::string detail;
   for (const std::string& problem : RunProblems(Trace(tracePath_).Lines(), pid_, end)) detail += "\n  " + problem;
+  for (const std::string& problem : DebugOutputProblems(DebugOutputOf(pid_))) detail += "\n  " + problem;
   if (!detail.empty()) ADD_FAILURE() << "the run of process " << pid_ << " is not clean:" << detail;
 }
 
@@ -81,6 +82,7 @@ void Process::Kill() {
 }
 
 std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions& options) {
+  WatchDebugOutput();
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!options.args.empty()) commandLine += L" " + options.args;
   std::wstring cwd = options.cwd.empty() ? FolderOf(program) : options.cwd;
