@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ZoomSteps, ::testing::ValuesIn(kCases),
 TEST(ZoomLevels, PercentagesAndLevels) {
   EXPECT_DOUBLE_EQ(ZoomLevelOfFactor(1.0), 0.0);
   EXPECT_NEAR(ZoomLevelOfFactor(1.2), 1.0, 1e-12);
-  EXPECT_NEAR(ZoomFactorOfLevel(-1.0), 1 / 1.2, 1e-12);
-  EXPECT_NEAR(ZoomFactorOfLevel(Level(250)), 2.5, 1e-12);
+  EXPECT_NEAR(ZoomLevelOfFactor(1 / 1.2), -1.0, 1e-12);
 }
 
 }  // namespace

@@ -14,10 +14,6 @@ bool SameFrom(const std::wstring& text, const std::wstring& other, size_t count)
 
 }  // namespace
 
-bool EqualsNoCase(const std::wstring& a, const std::wstring& b) {
-  return a.size() == b.size() && SameFrom(a, b, a.size());
-}
-
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix) {
   return text.size() >= prefix.size() && SameFrom(text, prefix, prefix.size());
 }

@@ -5,7 +5,6 @@
 
 namespace binding {
 
-bool EqualsNoCase(const std::wstring& a, const std::wstring& b);
 bool StartsWithNoCase(const std::wstring& text, const std::wstring& prefix);
 
 }  // namespace binding

@@ -16,8 +16,6 @@ constexpr double kSameLevel = 1e-3;
 
 double ZoomLevelOfFactor(double factor) { return std::log(factor) / std::log(1.2); }
 
-double ZoomFactorOfLevel(double level) { return std::pow(1.2, level); }
-
 double NextZoomLevel(double current, ZoomStep step) {
   if (step == ZoomStep::Reset) return 0.0;
   if (step == ZoomStep::In) {

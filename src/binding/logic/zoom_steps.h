@@ -11,8 +11,7 @@ enum class ZoomStep { In, Out, Reset };
 // next preset that way); at either end the level stays.
 double NextZoomLevel(double current, ZoomStep step);
 
-// Between percentages and levels.
+// The level of a size (1.0: 100 %).
 double ZoomLevelOfFactor(double factor);
-double ZoomFactorOfLevel(double level);
 
 }  // namespace binding

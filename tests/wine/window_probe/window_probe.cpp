@@ -39,9 +39,13 @@ class TProbeForm : public TForm {
 TProbeForm* ProbeForm = nullptr;
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // As the program does: the entry point makes the application object and ends it.
+  Application = new TApplication();
   Application->Initialize();
   Application->MainFormOnTaskBar = true;
   Application->CreateForm(&ProbeForm);
   Application->Run();
+  delete Application;
+  Application = nullptr;
   return 0;
 }
