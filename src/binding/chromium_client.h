@@ -1,7 +1,7 @@
-// The browser component's side of its browsers: the record of its browser,
+// The browser component's client: what the component knows of its browser,
 // shared between the main thread and the runtime's UI thread under a lock of
 // its own, and the handlers the runtime calls (made by NewClient; each holds
-// the record, so it lives as long as the runtime holds any of them).
+// the client, so it lives as long as the runtime holds any of them).
 #pragma once
 
 #include <windows.h>
@@ -17,7 +17,7 @@ namespace binding {
 
 class ChromiumClient : public std::enable_shared_from_this<ChromiumClient> {
  public:
-  // A new cef_client_t of this record with one reference (the caller's).
+  // A new cef_client_t of this client with one reference (the caller's).
   cef_client_t* NewClient();
 
   // Main thread, around a creation request.

@@ -1,7 +1,7 @@
 // The objects the runtime calls for a browser component: its client with a
 // life-span handler, a request handler, a download handler (downloads.h) and
 // a keyboard handler, and the tasks of "Voltar" and of the zoom. Each
-// holds the component's record, so a late call finds it alive; every callback
+// holds the component's client, so a late call finds it alive; every callback
 // releases the objects it is handed and lets no error cross into the runtime.
 #include "binding/browser_tracker.h"
 #include "binding/cef_library.h"
@@ -13,15 +13,15 @@
 namespace binding {
 namespace {
 
-using Record = std::shared_ptr<ChromiumClient>;
+using Client = std::shared_ptr<ChromiumClient>;
 
 struct HandlerState {
-  Record record;
+  Client client;
 };
 
 template <class Handler>
-ChromiumClient& RecordOf(Handler* self) {
-  return *StateOf<HandlerState>(self).record;
+ChromiumClient& ClientOf(Handler* self) {
+  return *StateOf<HandlerState>(self).client;
 }
 
 // ---- life span ---------------------------------------------------------------
@@ -44,19 +44,19 @@ int CEF_CALLBACK OnBeforePopup(cef_life_span_handler_t*, cef_browser_t* browser,
 }
 
 void CEF_CALLBACK OnAfterCreated(cef_life_span_handler_t* self, cef_browser_t* browser) {
-  Guarded(L"TChromium.OnAfterCreated", [&] { RecordOf(self).OnAfterCreated(browser); });
+  Guarded(L"TChromium.OnAfterCreated", [&] { ClientOf(self).OnAfterCreated(browser); });
 }
 
 int CEF_CALLBACK DoClose(cef_life_span_handler_t* self, cef_browser_t* browser) {
-  return Guarded(L"TChromium.DoClose", 0, [&] { return RecordOf(self).DoClose(browser) ? 1 : 0; });
+  return Guarded(L"TChromium.DoClose", 0, [&] { return ClientOf(self).DoClose(browser) ? 1 : 0; });
 }
 
 void CEF_CALLBACK OnBeforeClose(cef_life_span_handler_t* self, cef_browser_t* browser) {
-  Guarded(L"TChromium.OnBeforeClose", [&] { RecordOf(self).OnBeforeClose(browser); });
+  Guarded(L"TChromium.OnBeforeClose", [&] { ClientOf(self).OnBeforeClose(browser); });
 }
 
-cef_life_span_handler_t* NewLifeSpanHandler(const Record& record) {
-  return NewCefObject<cef_life_span_handler_t>(std::make_unique<HandlerState>(HandlerState{record}),
+cef_life_span_handler_t* NewLifeSpanHandler(const Client& client) {
+  return NewCefObject<cef_life_span_handler_t>(std::make_unique<HandlerState>(HandlerState{client}),
                                                [](cef_life_span_handler_t* h) {
                                                  h->on_before_popup = &OnBeforePopup;
                                                  h->on_after_created = &OnAfterCreated;
@@ -108,11 +108,11 @@ cef_request_handler_t* NewRequestHandler() {
 
 int CEF_CALLBACK OnPreKeyEvent(cef_keyboard_handler_t* self, cef_browser_t* browser, const cef_key_event_t* event,
                                cef_event_handle_t, int*) {
-  return Guarded(L"TChromium.OnPreKeyEvent", 0, [&] { return RecordOf(self).OnPreKeyEvent(browser, event) ? 1 : 0; });
+  return Guarded(L"TChromium.OnPreKeyEvent", 0, [&] { return ClientOf(self).OnPreKeyEvent(browser, event) ? 1 : 0; });
 }
 
-cef_keyboard_handler_t* NewKeyboardHandler(const Record& record) {
-  return NewCefObject<cef_keyboard_handler_t>(std::make_unique<HandlerState>(HandlerState{record}),
+cef_keyboard_handler_t* NewKeyboardHandler(const Client& client) {
+  return NewCefObject<cef_keyboard_handler_t>(std::make_unique<HandlerState>(HandlerState{client}),
                                               [](cef_keyboard_handler_t* h) {
                                                 // on_key_event stays NULL: no key is asked for later.
                                                 h->on_pre_key_event = &OnPreKeyEvent;
@@ -162,24 +162,24 @@ cef_download_handler_t* CEF_CALLBACK GetDownloadHandler(cef_client_t* self) {
 // ---- "Voltar" ----------------------------------------------------------------
 
 struct TaskState {
-  Record record;
+  Client client;
 };
 
 void CEF_CALLBACK ExecuteGoBack(cef_task_t* self) {
-  Guarded(L"TChromium.GoBack", [&] { StateOf<TaskState>(self).record->GoBackNow(); });
+  Guarded(L"TChromium.GoBack", [&] { StateOf<TaskState>(self).client->GoBackNow(); });
 }
 
 // ---- zoom --------------------------------------------------------------------
 
 struct ZoomTaskState {
-  Record record;
+  Client client;
   ZoomStep step;
 };
 
 void CEF_CALLBACK ExecuteZoom(cef_task_t* self) {
   Guarded(L"TChromium.Zoom", [&] {
     const ZoomTaskState& state = StateOf<ZoomTaskState>(self);
-    state.record->ZoomNow(state.step);
+    state.client->ZoomNow(state.step);
   });
 }
 
@@ -226,8 +226,8 @@ cef_client_t* ChromiumClient::NewClient() {
 
 void ChromiumClient::PostGoBack() {
   if (!OnMainThread(L"TChromium.GoBack")) return;
-  // The task holds the record; the runtime releases the task after running
-  // it, or at once when it does not take it, and the record goes with it.
+  // The task holds the client; the runtime releases the task after running
+  // it, or at once when it does not take it, and the client goes with it.
   cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<TaskState>(TaskState{shared_from_this()}),
                                               [](cef_task_t* t) { t->execute = &ExecuteGoBack; });
   Cef().cef_post_task(TID_UI, task);  // a task the runtime does not take is dropped, silently

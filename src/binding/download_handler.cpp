@@ -18,7 +18,7 @@ namespace binding {
 namespace {
 
 struct HandlerState {
-  std::shared_ptr<ChromiumClient> record;
+  std::shared_ptr<ChromiumClient> client;
 };
 
 // The user's Downloads folder (the known folder, wherever it was moved);
@@ -57,14 +57,14 @@ void CEF_CALLBACK OnDownloadUpdated(cef_download_handler_t* self, cef_browser_t*
     OnUiThread(L"TChromium.OnDownloadUpdated");  // kept all the same: the download must be cancellable
     DownloadList::Instance().Updated(item, std::move(heldCallback));
     // COM and boxes belong to the main thread: the area's thread shows it.
-    if (HWND area = StateOf<HandlerState>(self).record->Area()) PostMessageW(area, WM_CEF_DOWNLOAD_CHANGED, 0, 0);
+    if (HWND area = StateOf<HandlerState>(self).client->Area()) PostMessageW(area, WM_CEF_DOWNLOAD_CHANGED, 0, 0);
   });
 }
 
 }  // namespace
 
-cef_download_handler_t* NewDownloadHandler(const std::shared_ptr<ChromiumClient>& record) {
-  return NewCefObject<cef_download_handler_t>(std::make_unique<HandlerState>(HandlerState{record}),
+cef_download_handler_t* NewDownloadHandler(const std::shared_ptr<ChromiumClient>& client) {
+  return NewCefObject<cef_download_handler_t>(std::make_unique<HandlerState>(HandlerState{client}),
                                               [](cef_download_handler_t* h) {
                                                 // can_download stays NULL: every download is offered.
                                                 h->on_before_download = &OnBeforeDownload;

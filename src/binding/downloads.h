@@ -25,8 +25,8 @@ class ChromiumClient;
 // calls DownloadList::ShowChanges.
 constexpr UINT WM_CEF_DOWNLOAD_CHANGED = WM_APP + 0x0C10;
 
-// The client's download handler for the browsers of record, with one reference.
-cef_download_handler_t* NewDownloadHandler(const std::shared_ptr<ChromiumClient>& record);
+// The download handler of client's browsers, with one reference.
+cef_download_handler_t* NewDownloadHandler(const std::shared_ptr<ChromiumClient>& client);
 
 class DownloadList {
  public:

@@ -25,7 +25,7 @@ TChromium::TChromium(TComponent* AOwner)
 
 TChromium::~TChromium() {
   if (GlobalCEFApp) GlobalCEFApp->ForgetContextReady(this);
-  // The runtime's objects hold the record for as long as it may call them.
+  // The runtime's objects hold the client for as long as it may call them.
   client_->Detach();
 }
 
