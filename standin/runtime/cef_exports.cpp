@@ -239,6 +239,12 @@ int CEF_EXPORT cef_post_task(cef_thread_id_t threadId, cef_task_t* task) {
   if (!task) return 0;
   auto posted = std::make_shared<PostedTask>();
   posted->task = Held<cef_task_t>(task, "cef_task_t");
+  if (threadId == TID_UI && failures::RunTasksOnCaller()) {
+    if (auto fn = MemberOf(posted->task.get(), &cef_task_t::execute)) fn(posted->task.get());
+    posted->task.Reset();
+    Trace("post_task", "thread=" + std::to_string(static_cast<int>(threadId)) + " ret=1 on_caller=1");  // once it ran
+    return 1;
+  }
   bool accepted = threadId == TID_UI && ui::Post([posted] {
     posted->ran = true;
     if (auto fn = MemberOf(posted->task.get(), &cef_task_t::execute)) fn(posted->task.get());

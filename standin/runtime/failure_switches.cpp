@@ -14,6 +14,11 @@ bool WithholdBeforeClose() {
   return withhold;
 }
 
+bool RunTasksOnCaller() {
+  static const bool onCaller = EnvInt(L"STANDIN_CEF_TASKS_ON_CALLER", 0) == 1;
+  return onCaller;
+}
+
 std::optional<int> BrowserProcessExecuteResult() {
   static const int result = EnvInt(L"STANDIN_CEF_EXECUTE_RESULT", -1);
   if (result < 0) return std::nullopt;

@@ -16,5 +16,8 @@ bool WithholdBeforeClose();
 // STANDIN_CEF_EXECUTE_RESULT=N (N >= 0): cef_execute_process answers N in
 // the browser process too, as for a process the runtime has finished.
 std::optional<int> BrowserProcessExecuteResult();
+// STANDIN_CEF_TASKS_ON_CALLER=1: cef_post_task runs the task at once on the
+// calling thread instead of the UI thread.
+bool RunTasksOnCaller();
 
 }  // namespace standin::failures

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "harness/harness.h"
+#include "harness/startup_helpers.h"
+#include "harness/window_helpers.h"
 
 using namespace harness;
 
@@ -79,6 +81,27 @@ TEST(RunChecks, TheDebuggerOutputOfEveryRunIsRead) {
   ASSERT_EQ(app->WaitExit(), 1);
   EXPECT_EQ(DebugOutputOf(app->pid()),
             std::vector<std::string>{"TCefApplication.InitializeLibrary error : cef_initialize failed"});
+}
+
+// A runtime that runs "Voltar"'s task on the main thread: the program says so
+// on its debugger output, and that line is what fails every other run.
+TEST(RunChecks, WorkOnTheWrongThreadIsSeenInARealRun) {
+  Trace trace;
+  LaunchOptions options;
+  options.args = L"about:blank";
+  options.env = {trace.Env(), {L"STANDIN_CEF_TASKS_ON_CALLER", L"1"}, {L"STANDIN_CEF_ENGINE", L"text"}};
+  options.refBalanceChecked = false;  // the problem is this test's subject
+  MainWindow w = StartMainWindow(options);
+  ASSERT_TRUE(w.form);
+  ASSERT_TRUE(trace.WaitFor("page_shown"));
+  ASSERT_TRUE(MakeForeground(w.form));
+  ClickCentre(w.voltar);
+  ASSERT_TRUE(trace.WaitFor("post_task"));
+  EXPECT_EQ(DebugOutputProblems(DebugOutputOf(w.app->pid())),
+            std::vector<std::string>{
+                "TChromium.GoBack error : called on the wrong thread, not on the runtime's UI thread"});
+  CloseAsUser(w.form);
+  EXPECT_EQ(w.app->WaitExit(), 0);
 }
 
 }  // namespace
