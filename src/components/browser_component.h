@@ -22,7 +22,6 @@ class TChromium : public TComponent {
 
   // The address the browser opens when it is created. Stored without leading
   // and trailing characters of code 0 to 32; "about:blank" when none are left.
-  std::wstring DefaultUrl() const { return defaultUrl_; }
   void SetDefaultUrl(const std::wstring& url);
 
   // Asks the runtime for a browser inside aBrowserParent's window, sized to
