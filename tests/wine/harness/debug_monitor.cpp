@@ -4,6 +4,7 @@
 // per test program, from the first launch on.
 #include <windows.h>
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
