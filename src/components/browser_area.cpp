@@ -2,11 +2,8 @@
 
 #include "binding/downloads.h"
 
-namespace {
+// A form description names the class as text.
 const bool registered = RegisterComponent<TCEFWindowParent>(L"TCEFWindowParent");
-}  // namespace
-
-TCEFWindowParent::TCEFWindowParent(TComponent* AOwner) : TWinControl(AOwner) {}
 
 void TCEFWindowParent::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);

@@ -10,7 +10,7 @@
 
 class TCEFWindowParent : public TWinControl {
  public:
-  explicit TCEFWindowParent(TComponent* AOwner);
+  explicit TCEFWindowParent(TComponent* AOwner) : TWinControl(AOwner) {}
 
   // Moves the first child window, if any, to (0, 0) at the client size.
   void UpdateSize();

@@ -16,9 +16,10 @@ namespace {
 constexpr DWORD kBrowserWindowStyle =
     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
 
-const bool registered = RegisterComponent<TChromium>(L"TChromium");
-
 }  // namespace
+
+// A form description names the class as text.
+const bool registered = RegisterComponent<TChromium>(L"TChromium");
 
 TChromium::TChromium(TComponent* AOwner)
     : TComponent(AOwner), client_(std::make_shared<binding::ChromiumClient>()) {}

@@ -2,9 +2,8 @@
 
 #include "base/scoped.h"
 
-namespace {
+// A form description names the class as text.
 const bool registered = RegisterComponent<TBitBtn>(L"TBitBtn");
-}  // namespace
 
 TBitBtn::TBitBtn(TComponent* AOwner) : TWinControl(AOwner) { TabStop = true; }
 
@@ -13,9 +12,7 @@ void TBitBtn::Click() {
 }
 
 bool TBitBtn::SetEventHandler(const std::wstring& name, TNotifyEvent handler) {
-  if (name != L"OnClick") return false;
-  OnClick = std::move(handler);
-  return true;
+  return BindEvent(name, L"OnClick", OnClick, std::move(handler));
 }
 
 void TBitBtn::CreateParams(TCreateParams& p) {

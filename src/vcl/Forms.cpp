@@ -128,9 +128,7 @@ bool TForm::SetProperty(const std::wstring& name, const FormValue& v) {
 }
 
 bool TForm::SetEventHandler(const std::wstring& name, TNotifyEvent handler) {
-  if (name != L"OnShow") return false;
-  OnShow = std::move(handler);
-  return true;
+  return BindEvent(name, L"OnShow", OnShow, std::move(handler));
 }
 
 void TForm::CreateParams(TCreateParams& p) {

@@ -1,10 +1,7 @@
 #include "vcl/StdCtrls.h"
 
-namespace {
+// A form description names the class as text.
 const bool registered = RegisterComponent<TGroupBox>(L"TGroupBox");
-}  // namespace
-
-TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {}
 
 void TGroupBox::CreateParams(TCreateParams& p) {
   TWinControl::CreateParams(p);

@@ -6,7 +6,7 @@
 
 class TGroupBox : public TWinControl {
  public:
-  explicit TGroupBox(TComponent* AOwner);
+  explicit TGroupBox(TComponent* AOwner) : TWinControl(AOwner) {}
 
  protected:
   void CreateParams(TCreateParams& params) override;

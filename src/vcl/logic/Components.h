@@ -34,6 +34,13 @@ class TComponent : public TObject {
   virtual bool SetProperty(const std::wstring& name, const FormValue& value);
   // Binds an event ("OnClick") to a handler; false = the component has no such event.
   virtual bool SetEventHandler(const std::wstring& name, TNotifyEvent handler);
+  // For a component's SetEventHandler: binds handler to `event` when name is eventName.
+  static bool BindEvent(const std::wstring& name, const wchar_t* eventName, TNotifyEvent& event,
+                        TNotifyEvent handler) {
+    if (name != eventName) return false;
+    event = std::move(handler);
+    return true;
+  }
   // Places the component inside the one it is nested in by the description;
   // only controls have a parent.
   virtual void SetParentComponent(TComponent* parent);
