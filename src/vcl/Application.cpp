@@ -34,13 +34,19 @@ void HandleWindowException() {
   if (Application) Application->HandleException();
 }
 
-TApplication::TApplication() : TComponent(nullptr) {
-  Title = ApplicationTitleFromPath(base::ExecutablePath());
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  icon_ = LoadIconW(instance, L"MAINICON");
-  smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0));
+TApplication::TApplication() : TComponent(nullptr) { Title = ApplicationTitleFromPath(base::ExecutablePath()); }
+
+HICON TApplication::Icon() {
+  if (!icon_) icon_ = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  return icon_;
+}
+
+HICON TApplication::SmallIcon() {
+  if (!smallIcon_) {
+    smallIcon_ = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  }
+  return smallIcon_;
 }
 
 TApplication::~TApplication() {
@@ -59,7 +65,7 @@ void TApplication::CreateHandle() {
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = &TApplication::WndProc;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hIcon = icon_;
+  wc.hIcon = Icon();
   wc.lpszClassName = L"TApplication";
   RegisterClassExW(&wc);
   // Never shown: with MainFormOnTaskBar it has no taskbar button of its own.

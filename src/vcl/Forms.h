@@ -108,8 +108,9 @@ class TApplication : public TComponent {
     if (mainForm_ == form) mainForm_ = nullptr;
   }
   HWND Handle() const { return handle_; }
-  HICON Icon() const { return icon_; }
-  HICON SmallIcon() const { return smallIcon_; }
+  // Loaded by the first window that shows them: a helper process never does.
+  HICON Icon();
+  HICON SmallIcon();
   std::wstring Title;
 
   // Shows the exception in flight in an error box captioned with Title.
