@@ -157,7 +157,9 @@ struct PostedTask {
 extern "C" {
 
 int CEF_EXPORT cef_execute_process(const cef_main_args_t* args, cef_app_t* application, void*) {
-  FirstThreadId();  // settle which thread is the first while the caller runs
+  // Settle which thread is the first while the caller runs; only the trace
+  // needs it, and the thread snapshot is no work of the real runtime.
+  if (Tracing()) FirstThreadId();
   if (!args) return 0;
   Held<cef_app_t> app(application, "cef_app_t");
   std::vector<std::wstring> argv = ProcessArgv();
