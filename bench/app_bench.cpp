@@ -180,30 +180,23 @@ void RemoveFolder(const std::wstring& folder) {
   RemoveDirectoryW(folder.c_str());
 }
 
-// One windowed start and one helper start of the program with the stand-in's
-// step times on (they stay off in the rounds of the ratios).
-bool RunStepped(const Subject& app, const std::wstring& folder, Moments* windowed, Moments* helper) {
+// One start of the program with the stand-in's step times on (they stay off
+// in the rounds of the ratios), windowed or a helper; false when a step is missing.
+bool RunStepped(const Subject& app, const std::wstring& folder, bool windowed, Moments* moments) {
   Subject stepped = app;
+  stepped.moments = moments;
   SetEnvironmentVariableW(L"STANDIN_CEF_STEP_TIMES", folder.c_str());
-  stepped.moments = windowed;
-  bool ok = RunWindowed(stepped);
-  stepped.moments = helper;
-  ok = ok && RunHelper(stepped);
+  const bool ran = windowed ? RunWindowed(stepped) : RunHelper(stepped);
   SetEnvironmentVariableW(L"STANDIN_CEF_STEP_TIMES", nullptr);
-  if (!ok) return false;
-  windowed->steps = ReadSteps(folder, windowed->pid);
-  helper->steps = ReadSteps(folder, helper->pid);
-  for (const Moments* m : {windowed, helper}) {
-    for (const char* step : {"library_loaded", "execute_process", "execute_process_done"}) {
-      if (!m->Has(step)) {
-        std::fwprintf(stderr, L"no step time %hs of process %lu\n", step, m->pid);
-        return false;
-      }
+  if (!ran) return false;
+  moments->steps = ReadSteps(folder, moments->pid);
+  std::vector<const char*> steps{"library_loaded", "execute_process", "execute_process_done"};
+  if (windowed) steps.insert(steps.end(), {"initialize", "initialize_done"});
+  for (const char* step : steps) {
+    if (!moments->Has(step)) {
+      std::fwprintf(stderr, L"no step time %hs of process %lu\n", step, moments->pid);
+      return false;
     }
-  }
-  if (!windowed->Has("initialize") || !windowed->Has("initialize_done")) {
-    std::fwprintf(stderr, L"no step time of cef_initialize\n");
-    return false;
   }
   return true;
 }
@@ -386,8 +379,11 @@ int wmain(int argc, wchar_t** argv) {
   auto stepRound = [&] {
     Moments windowed, helper;
     double checks = 0, load = 0;
-    if (!RunStepped(app, stepFolder, &windowed, &helper) ||
-        !RunProbe(here, FolderOf(app.exe), stepFolder, &checks, &load))
+    // The probe between the two, so that the helper does not start while the
+    // windowed start's renderer is still ending (as in the rounds of the ratios).
+    if (!RunStepped(app, stepFolder, true, &windowed) ||
+        !RunProbe(here, FolderOf(app.exe), stepFolder, &checks, &load) ||
+        !RunStepped(app, stepFolder, false, &helper))
       return false;
     AddRound(stepRows, windowed, helper, checks, load, bare.samples.created.back(), bare.samples.start.back());
     return true;
