@@ -6,15 +6,19 @@
 
 namespace bench {
 
-double NowMs() {
+double TicksToMs(long long ticks) {
   static const double ticksPerMs = [] {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     return static_cast<double>(f.QuadPart) / 1000.0;
   }();
+  return static_cast<double>(ticks) / ticksPerMs;
+}
+
+double NowMs() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / ticksPerMs;
+  return TicksToMs(now.QuadPart);
 }
 
 std::wstring OwnFolder() {
@@ -55,11 +59,12 @@ struct WindowQuery {
   HWND found;
 };
 
+// The child's top-level window of the class, shown or not yet.
 BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
   auto* q = reinterpret_cast<WindowQuery*>(lp);
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
-  if (pid != q->pid || !IsWindowVisible(hwnd)) return TRUE;
+  if (pid != q->pid) return TRUE;
   wchar_t cls[128];
   if (GetClassNameW(hwnd, cls, 128) && lstrcmpW(cls, q->className) == 0) {
     q->found = hwnd;
@@ -82,12 +87,13 @@ bool Ended(const Child& child) { return WaitForSingleObject(child.process, 0) ==
 
 }  // namespace
 
-HWND WaitForWindow(const Child& child, const wchar_t* className, DWORD timeoutMs) {
+HWND WaitForWindow(const Child& child, const wchar_t* className, DWORD timeoutMs, double* createdMs) {
   const double deadline = NowMs() + timeoutMs;
-  WindowQuery q{child.pid, className, nullptr};
   while (NowMs() < deadline) {
+    WindowQuery q{child.pid, className, nullptr};
     EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&q));
-    if (q.found) return q.found;
+    if (q.found && createdMs && *createdMs == 0) *createdMs = NowMs();
+    if (q.found && IsWindowVisible(q.found)) return q.found;
     if (Ended(child)) return nullptr;
     Sleep(1);
   }

@@ -24,21 +24,17 @@ OsVersion RealWindowsVersion() {
 
 namespace {
 
-// The version as Windows reads it; a sharing error when another process
-// holds the file open for writing.
-std::optional<FileVersion> WindowsFileVersion(const std::wstring& path, DWORD& error) {
+// The version as Windows reads it (nothing when it cannot, as when another
+// process holds the file open for writing).
+std::optional<FileVersion> WindowsFileVersion(const std::wstring& path) {
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   std::vector<BYTE> data(size);
-  if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, data.data())) {
-    error = GetLastError();
-    return std::nullopt;
-  }
+  if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, data.data())) return std::nullopt;
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT fixedSize = 0;
   if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixedSize) ||
       fixedSize < sizeof(VS_FIXEDFILEINFO) || fixed->dwSignature != 0xFEEF04BD) {
-    error = ERROR_RESOURCE_DATA_NOT_FOUND;
     return std::nullopt;
   }
   return FileVersion{HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
@@ -74,12 +70,10 @@ LibraryFacts ReadLibraryFacts(const std::wstring& path) {
   // Windows is asked only for a version resource that lies within the file:
   // a damaged one could make it read far beyond.
   if (const auto span = VersionResource(bytes)) {
-    DWORD error = 0;
-    facts.version = WindowsFileVersion(path, error);
-    if (!facts.version && (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)) {
-      // Windows opens the file without write sharing; read the same resource here.
-      if (const auto data = ReadVersionResource(bytes, *span)) facts.version = FixedFileVersion(*data);
-    }
+    // Read from the file already open: GetFileVersionInfo maps the whole
+    // library twice more (size, then data), a cost of every start.
+    if (const auto data = ReadVersionResource(bytes, *span)) facts.version = FixedFileVersion(*data);
+    if (!facts.version) facts.version = WindowsFileVersion(path);
   }
   return facts;
 }

@@ -19,6 +19,7 @@
 #include "runtime/ref_counting.h"
 #include "runtime/thread_stack.h"
 #include "runtime/root_folder.h"
+#include "runtime/step_times.h"
 #include "runtime/trace.h"
 #include "runtime/ui_thread.h"
 
@@ -152,12 +153,10 @@ struct PostedTask {
   }
 };
 
-}  // namespace
-
-extern "C" {
-
-int CEF_EXPORT cef_execute_process(const cef_main_args_t* args, cef_app_t* application, void*) {
-  FirstThreadId();  // settle which thread is the first while the caller runs
+int ExecuteProcess(const cef_main_args_t* args, cef_app_t* application) {
+  // Settle which thread is the first while the caller runs; only the trace
+  // needs it, and the thread snapshot is no work of the real runtime.
+  if (Tracing()) FirstThreadId();
   if (!args) return 0;
   Held<cef_app_t> app(application, "cef_app_t");
   std::vector<std::wstring> argv = ProcessArgv();
@@ -171,8 +170,7 @@ int CEF_EXPORT cef_execute_process(const cef_main_args_t* args, cef_app_t* appli
   return RunHelper(helper, argv);
 }
 
-int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t* settings,
-                              cef_app_t* application, void*) {
+int Initialize(const cef_main_args_t* args, const cef_settings_t* settings, cef_app_t* application) {
   // The runtime's start needs a deep stack on the calling thread.
   Trace("initialize_stack", "reserve=" + std::to_string(CurrentStackReserve()));
   std::string argv = " argv=" + JoinArgs(ProcessArgv());
@@ -214,6 +212,25 @@ int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t*
   }
   Trace("initialize", std::string("ok=") + (ok ? "1" : "0") + argv);
   return ok ? 1 : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int CEF_EXPORT cef_execute_process(const cef_main_args_t* args, cef_app_t* application, void*) {
+  StepTime("execute_process");
+  const int ret = ExecuteProcess(args, application);
+  StepTime("execute_process_done");
+  return ret;
+}
+
+int CEF_EXPORT cef_initialize(const cef_main_args_t* args, const cef_settings_t* settings,
+                              cef_app_t* application, void*) {
+  StepTime("initialize");
+  const int ret = Initialize(args, settings, application);
+  StepTime("initialize_done");
+  return ret;
 }
 
 int CEF_EXPORT cef_get_exit_code(void) { return g_exitCode; }

@@ -76,8 +76,15 @@ static HANDLE TraceMutex(const std::wstring& path) {
   return CreateMutexW(nullptr, FALSE, (L"Local\\standin-trace-" + std::to_wstring(hash)).c_str());
 }
 
-void Trace(std::string_view event, const std::string& details) {
+static const std::wstring& TracePath() {
   static const std::wstring path = EnvString(L"STANDIN_CEF_TRACE");
+  return path;
+}
+
+bool Tracing() { return !TracePath().empty(); }
+
+void Trace(std::string_view event, const std::string& details) {
+  const std::wstring& path = TracePath();
   if (path.empty()) return;
   static const HANDLE mutex = TraceMutex(path);
   std::string line = FormatTraceLine(MsSinceProcessStart(), GetCurrentProcessId(),
