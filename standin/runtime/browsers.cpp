@@ -1,5 +1,6 @@
 #include "runtime/browsers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -198,6 +199,9 @@ struct Shared {
   std::wstring url;
   cef_client_t* client = nullptr;  // the browser holds the reference
   bool popup = false;
+  // on_before_close is under way: for the embedder the browser is gone, and
+  // a cef_shutdown called from now on does not count it as left open.
+  bool closeReported = false;
 };
 std::mutex g_mutex;
 auto& g_shared = *new std::map<int, Shared>;
@@ -354,6 +358,10 @@ void WindowDestroyed(int id) {
   if (g_inDoClose == id) Trace("misuse", "what=close_inside_do_close " + IdText(id));
   Trace("before_close", IdText(id) + (failures::WithholdBeforeClose() ? " withheld=1" : ""));
   if (!failures::WithholdBeforeClose()) {
+    {
+      std::lock_guard lock(g_mutex);
+      g_shared[id].closeReported = true;
+    }
     auto handler = browser->LifeSpanHandler();
     if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_before_close))
       fn(handler.get(), NewBrowserObject(id));
@@ -533,7 +541,9 @@ void SetLoginPromptDisabled(bool disabled) { g_loginPromptDisabled = disabled; }
 
 int Count() {
   std::lock_guard lock(g_mutex);
-  return static_cast<int>(g_shared.size()) + g_popupsOnTheirWay;
+  const auto open = std::count_if(g_shared.begin(), g_shared.end(),
+                                  [](const auto& entry) { return !entry.second.closeReported; });
+  return static_cast<int>(open) + g_popupsOnTheirWay;
 }
 
 void SetPopupHold(HANDLE hold) { g_popupHold = hold; }

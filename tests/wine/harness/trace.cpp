@@ -1,5 +1,9 @@
 // Reading the stand-in runtime's trace file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -20,7 +24,17 @@ Trace::Trace() {
 }
 
 Trace::~Trace() {
-  if (owned_) DeleteFileW(path_.c_str());
+  if (!owned_) return;
+  // A failed test shows the end of its trace: the order of the runtime's
+  // calls is what tells most failures apart.
+  if (::testing::Test::HasFailure()) {
+    const std::vector<std::string> lines = Lines();
+    const size_t shown = std::min<size_t>(lines.size(), 120);
+    std::printf("harness: the last %zu of %zu trace lines:\n", shown, lines.size());
+    for (size_t i = lines.size() - shown; i < lines.size(); ++i) std::printf("  %s\n", lines[i].c_str());
+    std::fflush(stdout);
+  }
+  DeleteFileW(path_.c_str());
 }
 
 std::vector<std::string> Trace::Lines() const {
