@@ -1,7 +1,7 @@
 #include "app/uPrincipal.h"
 
-#include "vcl/SysUtils.h"
 #include "app/logic/start_address.h"
+#include "vcl/SysUtils.h"
 
 TForm1* Form1 = nullptr;
 

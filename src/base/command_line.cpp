@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "base/logic/command_line.h"
+#include "base/scoped.h"
 
 namespace base {
 
@@ -14,11 +15,9 @@ const std::vector<std::wstring>& ProgramArguments() {
 
 std::vector<std::wstring> RuntimeArguments() {
   int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  const ScopedLocal<wchar_t*> argv(CommandLineToArgvW(GetCommandLineW(), &argc));
   if (!argv) return {};
-  std::vector<std::wstring> args(argv, argv + argc);
-  LocalFree(argv);
-  return args;
+  return std::vector<std::wstring>(argv.get(), argv.get() + argc);
 }
 
 }  // namespace base

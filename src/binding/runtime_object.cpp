@@ -3,7 +3,6 @@
 
 #include "base/command_line.h"
 #include "base/exe_path.h"
-
 #include "binding/cef_library.h"
 #include "binding/cef_objects.h"
 #include "binding/error_report.h"

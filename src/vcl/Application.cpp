@@ -49,25 +49,25 @@ void TApplication::CreateHandle() {
   // Never shown: with MainFormOnTaskBar it has no taskbar button of its own.
   handle_.Reset(CreateWindowExW(0, L"TApplication", Title.c_str(),
                                 WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                                0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr));
+                                0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), this));
 }
 
 LRESULT CALLBACK TApplication::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+  TApplication* app = base::WindowObject<TApplication>(wnd, msg, lp);
   switch (msg) {
     case WM_QUERYENDSESSION:
       return TRUE;  // never object to the end of the user's session
     case WM_ENDSESSION:
-      if (wp && Application) {
+      if (wp && app) {
         // The session really ends: the process ends before this returns,
         // from inside the message loop, as the program's own close ends it.
-        Application->Terminate();
-        if (Application->OnEndSession) Application->OnEndSession();
+        app->Terminate();
+        if (app->OnEndSession) app->OnEndSession();
         ExitProcess(0);
       }
       return 0;
     case WM_CLOSE:
-      if (Application && Application->MainForm())
-        PostMessageW(Application->MainForm()->Handle(), WM_CLOSE, 0, 0);
+      if (app && app->MainForm()) PostMessageW(app->MainForm()->Handle(), WM_CLOSE, 0, 0);
       return 0;
   }
   return DefWindowProcW(wnd, msg, wp, lp);
