@@ -20,8 +20,8 @@
 //
 // Each round also starts the program once more with the stand-in's step times
 // on (STANDIN_CEF_STEP_TIMES: the runtime's steps, on the same clock as ours)
-// and start_steps.exe (the checks and the library's loading, which no one sees
-// from outside), and prints the start step by step, each step's share of the
+// and start_steps.exe (the checks, the library's loading and the common
+// controls library's, which no one sees from outside), and prints the start step by step, each step's share of the
 // bare window's whole start: the program's own steps apart from the runtime's.
 #include <windows.h>
 
@@ -201,9 +201,12 @@ bool RunStepped(const Subject& app, const std::wstring& folder, bool windowed, M
   return true;
 }
 
-// start_steps.exe in a fresh process: the checks and the library's loading, in ms.
-bool RunProbe(const std::wstring& here, const std::wstring& runtime, const std::wstring& folder,
-              double* checksMs, double* loadMs) {
+// The steps timed by start_steps.exe in a fresh process, in ms.
+struct ProbeSteps {
+  double checks = 0, load = 0, controls = 0;
+};
+
+bool RunProbe(const std::wstring& here, const std::wstring& runtime, const std::wstring& folder, ProbeSteps* probe) {
   const std::wstring out = folder + L"\\probe.txt";
   bench::Child child;
   if (!bench::Launch(here + L"\\start_steps.exe", L"\"" + runtime + L"\" \"" + out + L"\"", here, &child))
@@ -213,7 +216,7 @@ bool RunProbe(const std::wstring& here, const std::wstring& runtime, const std::
   bench::Close(&child);
   bool ok = false;
   if (FILE* f = _wfopen(out.c_str(), L"r")) {
-    ok = std::fscanf(f, "%lf %lf", checksMs, loadMs) == 2;
+    ok = std::fscanf(f, "%lf %lf %lf", &probe->checks, &probe->load, &probe->controls) == 3;
     std::fclose(f);
   }
   DeleteFileW(out.c_str());
@@ -273,13 +276,14 @@ int PrintPageCloses(const Subject& app, Subject bare, const std::wstring& pages,
 
 // Every round's figures of one step.
 struct StepRows {
-  std::vector<double> processStart, checks, load, entry, execute, root, initialize, form, show, whole;
+  std::vector<double> processStart, checks, load, entry, execute, root, initialize, form, controls, show, whole;
   std::vector<double> own, runtime;  // sums of each round (own: beyond the bare window's)
   std::vector<double> helperLoaded, helperEntry, helperExecute, helperEnd;
 };
 
-void AddRound(StepRows& r, const Moments& w, const Moments& h, double checks, double load,
-              double bareCreated, double bareShown) {
+void AddRound(StepRows& r, const Moments& w, const Moments& h, const ProbeSteps& probe, double bareCreated,
+              double bareShown) {
+  const double checks = probe.checks, load = probe.load;
   const double loaded = w.At("library_loaded") - w.launched;
   r.processStart.push_back(loaded - checks - load);
   r.checks.push_back(checks);
@@ -289,6 +293,7 @@ void AddRound(StepRows& r, const Moments& w, const Moments& h, double checks, do
   r.root.push_back(w.At("initialize") - w.At("execute_process_done"));
   r.initialize.push_back(w.At("initialize_done") - w.At("initialize"));
   r.form.push_back(w.created - w.At("initialize_done"));
+  r.controls.push_back(probe.controls);
   r.show.push_back(w.shown - w.created);
   r.whole.push_back(w.shown - w.launched);
   r.own.push_back(r.processStart.back() - bareCreated + checks + r.entry.back() + r.root.back() +
@@ -326,6 +331,8 @@ void PrintSteps(const StepRows& r, const Samples& bare, int runs) {
   PrintStep(L"reading the form, creating the window", L"ours", r.form, bareStart);
   std::swprintf(note, 96, L"(bare: %.1f ms)", bareStart - bareCreated);
   PrintStep(L"window created to shown (first show)", L"ours", r.show, bareStart, note);
+  PrintStep(L"  of which the common controls library", L"ours", r.controls, bareStart,
+            L"(bench-only; the themed buttons' classes, which the bare window has not)");
   PrintStep(L"whole start (these starts)", L"", r.whole, bareStart);
   const double own = bench::Median(r.own);
   std::wprintf(L"  %-48ls %-8ls %7.1f ms %6.1f %%  < 10 %%  %ls\n", L"the program's own steps, beyond the bare window's",
@@ -378,14 +385,14 @@ int wmain(int argc, wchar_t** argv) {
   StepRows stepRows;
   auto stepRound = [&] {
     Moments windowed, helper;
-    double checks = 0, load = 0;
+    ProbeSteps probe;
     // The probe between the two, so that the helper does not start while the
     // windowed start's renderer is still ending (as in the rounds of the ratios).
     if (!RunStepped(app, stepFolder, true, &windowed) ||
-        !RunProbe(here, FolderOf(app.exe), stepFolder, &checks, &load) ||
+        !RunProbe(here, FolderOf(app.exe), stepFolder, &probe) ||
         !RunStepped(app, stepFolder, false, &helper))
       return false;
-    AddRound(stepRows, windowed, helper, checks, load, bare.samples.created.back(), bare.samples.start.back());
+    AddRound(stepRows, windowed, helper, probe, bare.samples.created.back(), bare.samples.start.back());
     return true;
   };
 
