@@ -21,8 +21,9 @@
 // Each round also starts the program once more with the stand-in's step times
 // on (STANDIN_CEF_STEP_TIMES: the runtime's steps, on the same clock as ours)
 // and start_steps.exe (the checks, the library's loading and the common
-// controls library's, which no one sees from outside), and prints the start step by step, each step's share of the
-// bare window's whole start: the program's own steps apart from the runtime's.
+// controls library's, which no one sees from outside), and prints the start
+// step by step, each step's share of the bare window's whole start: the
+// program's own steps apart from the runtime's.
 #include <windows.h>
 
 #include <algorithm>

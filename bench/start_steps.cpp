@@ -8,7 +8,9 @@
 //
 //   start_steps.exe <runtime folder> <file>
 //     writes "<checks ms> <load ms> <common controls ms>" to file
-// Run by app_bench.exe once per round; a failed check or load exits with 2.
+// Run by app_bench.exe once per round; a failed step exits with 2. Under Wine
+// the common controls library loads in the same time with the program's
+// manifest or without it, so this build carries none.
 #include <windows.h>
 
 #include <cstdio>
