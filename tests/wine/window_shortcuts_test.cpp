@@ -114,17 +114,7 @@ class WindowShortcuts : public ::testing::TestWithParam<Place>, protected Progra
     RECT r;
     GetWindowRect(button, &r);
     const POINT on{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, beside{r.right + 200, on.y};
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    std::vector<INPUT> inputs;
-    for (auto [pt, flag] : {std::pair{on, MOUSEEVENTF_LEFTDOWN}, std::pair{beside, MOUSEEVENTF_LEFTUP}}) {
-      INPUT in{};
-      in.type = INPUT_MOUSE;
-      in.mi.dx = MulDiv(pt.x, 65536, width) + 1;
-      in.mi.dy = MulDiv(pt.y, 65536, height) + 1;
-      in.mi.dwFlags = static_cast<DWORD>(flag) | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-      inputs.push_back(in);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    SendMouse({{on, MOUSEEVENTF_LEFTDOWN}, {beside, MOUSEEVENTF_LEFTUP}});
   }
   void CancelPrintDialog() {
     EXPECT_TRUE(CancelPrintDialogs(trace, w.app->pid(), 1));
@@ -203,16 +193,7 @@ void PressMouseBack(HWND view) {
   RECT r;
   GetWindowRect(view, &r);
   const POINT pt{(r.left + r.right) / 2, r.bottom - 20};
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  INPUT inputs[2]{};
-  for (int i = 0; i < 2; ++i) {
-    inputs[i].type = INPUT_MOUSE;
-    inputs[i].mi.dx = MulDiv(pt.x, 65536, width) + 1;
-    inputs[i].mi.dy = MulDiv(pt.y, 65536, height) + 1;
-    inputs[i].mi.mouseData = XBUTTON1;
-    inputs[i].mi.dwFlags = (i == 0 ? MOUSEEVENTF_XDOWN : MOUSEEVENTF_XUP) | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  }
-  SendInput(2, inputs, sizeof(INPUT));
+  SendMouse({{pt, MOUSEEVENTF_XDOWN, XBUTTON1}, {pt, MOUSEEVENTF_XUP, XBUTTON1}});
 }
 
 // The mouse's back button over the page goes back, as "Voltar" does.

@@ -111,11 +111,70 @@ std::string Describe(HWND window) {
   return "a window of class " + Utf8(name) + " \"" + Utf8(WindowText(window)) + "\" of process " +
          std::to_string(pid);
 }
+
+// Wine maps absolute input through this process's own copy of the display
+// layout. Under load a 32-bit run has been seen to lose that copy for good:
+// the screen then measures 0 x 0 and every absolute event lands at 0,0.
+bool ScreenKnown() { return GetSystemMetrics(SM_CXSCREEN) > 0 && GetSystemMetrics(SM_CYSCREEN) > 0; }
+
+bool CursorAt(POINT pt) {
+  POINT now{};
+  return GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
+}
+
+// Without the layout, each event goes where the cursor is, once it is seen
+// there (the cursor's position is the server's, not this process's).
+void SendMouseByCursor(const std::vector<MouseEvent>& events) {
+  static bool said = false;
+  if (!said) {
+    fprintf(stderr, "harness: this process sees a screen of %dx%d; mouse events go to the cursor's position\n",
+            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    said = true;
+  }
+  for (const MouseEvent& e : events) {
+    const auto there = [&] {
+      if (CursorAt(e.at)) return true;
+      SetCursorPos(e.at.x, e.at.y);
+      return false;
+    };
+    if (!WaitUntil(there, 10000))
+      ADD_FAILURE() << "the cursor does not stay at " << e.at.x << "," << e.at.y;
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.mouseData = e.data;
+    in.mi.dwFlags = e.buttons;
+    SendInput(1, &in, sizeof(INPUT));
+  }
+}
 }  // namespace
 
-// Every event carries the point itself: a click that relied on an earlier
+// Every event carries its point: a click that relied on an earlier
 // SetCursorPos could land where a late pointer event from the display (of an
 // earlier move) put the cursor back.
+void SendMouse(const std::vector<MouseEvent>& events) {
+  if (!ScreenKnown()) {
+    SendMouseByCursor(events);
+    return;
+  }
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  std::vector<INPUT> inputs;
+  for (const MouseEvent& e : events) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(e.at.x, 65536, width) + 1;  // absolute: 0..65535 over the screen
+    in.mi.dy = MulDiv(e.at.y, 65536, height) + 1;
+    in.mi.mouseData = e.data;
+    in.mi.dwFlags = e.buttons | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs.push_back(in);
+  }
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  // Said, not failed: a test that then waits in vain shows where its events went.
+  POINT now{};
+  if (GetCursorPos(&now) && (now.x != events.back().at.x || now.y != events.back().at.y))
+    fprintf(stderr, "harness: mouse events sent to %ld,%ld left the cursor at %ld,%ld (screen %dx%d)\n",
+            events.back().at.x, events.back().at.y, now.x, now.y, width, height);
+}
+
 void ClickAt(HWND window, int x, int y, int clicks) {
   POINT pt{x, y};
   ClientToScreen(window, &pt);
@@ -134,19 +193,12 @@ void ClickAt(HWND window, int x, int y, int clicks) {
     fprintf(stderr, "harness: the click at %ld,%ld goes to %s, not to %s\n", pt.x, pt.y, Describe(hit).c_str(),
             Describe(window).c_str());
   SetCursorPos(pt.x, pt.y);
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  std::vector<INPUT> inputs;
+  std::vector<MouseEvent> events;
   for (int i = 0; i < clicks; ++i) {
-    for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
-      INPUT in{};
-      in.type = INPUT_MOUSE;
-      in.mi.dx = MulDiv(pt.x, 65536, width) + 1;  // absolute: 0..65535 over the screen
-      in.mi.dy = MulDiv(pt.y, 65536, height) + 1;
-      in.mi.dwFlags = flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-      inputs.push_back(in);
-    }
+    events.push_back({pt, MOUSEEVENTF_LEFTDOWN});
+    events.push_back({pt, MOUSEEVENTF_LEFTUP});
   }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  SendMouse(events);
 }
 
 bool StartWithEngine(MainWindow& w, std::string& mainId, HWND& view, const Trace& trace,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "harness/harness.h"
 #include "harness/startup_helpers.h"
@@ -50,6 +51,14 @@ bool MakeForeground(HWND window);
 HWND FocusOf(HWND form);
 // A key pressed and released as real input; shift/ctrl/alt held around it.
 void PressKey(WORD vk, bool shift = false, bool ctrl = false, bool alt = false);
+// One mouse event as real input: buttons (MOUSEEVENTF_LEFTDOWN, XUP...) at a
+// point of the screen; data is the X button's number.
+struct MouseEvent {
+  POINT at;
+  DWORD buttons;
+  DWORD data = 0;
+};
+void SendMouse(const std::vector<MouseEvent>& events);
 // Left clicks (two for a double-click) at the centre of the window, as real input.
 void ClickCentre(HWND window, int clicks = 1);
 // The same at (x, y) of the window's client area.
