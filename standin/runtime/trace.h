@@ -9,8 +9,8 @@
 
 namespace standin {
 
-// Appends one line for event to the trace file, if tracing is on. One
-// WriteFile in append mode, so that several processes can share the file.
+// Appends one line for event to the trace file, if tracing is on. Writers in
+// every process take turns by a mutex named for the file.
 void Trace(std::string_view event, const std::string& details = "");
 // Whether tracing is on (STANDIN_CEF_TRACE set).
 bool Tracing();

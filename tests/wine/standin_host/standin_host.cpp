@@ -32,6 +32,7 @@
 #include <string>
 
 #include "capi/cef_capi.h"
+#include "runtime/trace.h"
 
 namespace {
 
@@ -60,20 +61,9 @@ int g_wmCloses = 0;
 
 // ---- notes in the runtime's trace ---------------------------------------------
 
-void Note(const std::string& event, const std::string& details = "") {
-  wchar_t path[1024];
-  DWORD n = GetEnvironmentVariableW(L"STANDIN_CEF_TRACE", path, 1024);
-  if (n == 0 || n >= 1024) return;
-  std::string line = "0 pid=" + std::to_string(GetCurrentProcessId()) + " tid=" +
-                     std::to_string(GetCurrentThreadId()) + " main=0 host_" + event +
-                     (details.empty() ? "" : " " + details) + "\n";
-  HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(file, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-  CloseHandle(file);
-}
+// The runtime's own trace writer: its lines and the runtime's never overwrite
+// each other.
+void Note(const std::string& event, const std::string& details = "") { standin::Trace("host_" + event, details); }
 
 std::string Narrow(const std::wstring& text) {
   std::string out;
