@@ -75,6 +75,13 @@ std::vector<std::string> DebugOutputOf(DWORD pid) {
   return it == monitor.output.end() ? std::vector<std::string>{} : it->second;
 }
 
+void ForgetDebugOutput(DWORD pid) {
+  Monitor& monitor = TheMonitor();
+  monitor.Settle();
+  std::lock_guard<std::mutex> guard(monitor.lock);
+  monitor.output.erase(pid);
+}
+
 std::vector<std::string> DebugOutputProblems(const std::vector<std::string>& output) {
   std::vector<std::string> problems;
   for (const std::string& line : output)

@@ -88,6 +88,9 @@ std::vector<std::string> RunProblems(const std::vector<std::string>& lines, DWOR
 void WatchDebugOutput();
 // What process pid wrote to the debugger output so far, a line per call.
 std::vector<std::string> DebugOutputOf(DWORD pid);
+// Forgets what earlier processes with this id wrote: Wine reuses process ids
+// soon, and a new process must not inherit an old one's lines.
+void ForgetDebugOutput(DWORD pid);
 // The lines of a program's debugger output that no run may have: the
 // program's report of work done on the wrong thread.
 std::vector<std::string> DebugOutputProblems(const std::vector<std::string>& output);

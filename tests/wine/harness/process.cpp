@@ -104,7 +104,7 @@ std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions
   DWORD error = 0;
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                       CREATE_UNICODE_ENVIRONMENT, env.data(), cwd.c_str(), &startup, &info)) {
+                       CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED, env.data(), cwd.c_str(), &startup, &info)) {
       error = 0;
       break;
     }
@@ -116,6 +116,9 @@ std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions
     ADD_FAILURE() << "cannot start " << Utf8(commandLine) << ": error " << error;
     return nullptr;
   }
+  // Suspended until the output of an earlier process with the same id is forgotten.
+  ForgetDebugOutput(info.dwProcessId);
+  ResumeThread(info.hThread);
   CloseHandle(info.hThread);
   return std::make_unique<Process>(info.hProcess, info.dwProcessId, tracePath, ownsTrace,
                                    options.refBalanceChecked, options.expectShutdown);
