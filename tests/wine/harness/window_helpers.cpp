@@ -112,23 +112,18 @@ std::string Describe(HWND window) {
          std::to_string(pid);
 }
 
-// Wine maps absolute input through this process's own copy of the display
-// layout. Under load a 32-bit run has been seen to lose that copy for good:
-// the screen then measures 0 x 0 and every absolute event lands at 0,0.
-bool ScreenKnown() { return GetSystemMetrics(SM_CXSCREEN) > 0 && GetSystemMetrics(SM_CYSCREEN) > 0; }
-
 bool CursorAt(POINT pt) {
   POINT now{};
   return GetCursorPos(&now) && now.x == pt.x && now.y == pt.y;
 }
 
-// Without the layout, each event goes where the cursor is, once it is seen
-// there (the cursor's position is the server's, not this process's).
-void SendMouseByCursor(const std::vector<MouseEvent>& events) {
+// Each event goes where the cursor is, once it is seen there (the cursor's
+// position is the server's, not this process's).
+void SendMouseByCursor(const std::vector<MouseEvent>& events, int width, int height) {
   static bool said = false;
   if (!said) {
     fprintf(stderr, "harness: this process sees a screen of %dx%d; mouse events go to the cursor's position\n",
-            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+            width, height);
     said = true;
   }
   for (const MouseEvent& e : events) {
@@ -151,12 +146,16 @@ void SendMouseByCursor(const std::vector<MouseEvent>& events) {
 // Every event carries its point: a click that relied on an earlier
 // SetCursorPos could land where a late pointer event from the display (of an
 // earlier move) put the cursor back.
+//
+// Wine maps absolute input through this process's own copy of the display
+// layout. Under load a 32-bit run has been seen to lose that copy for good:
+// the screen then measures 0 x 0 and every absolute event would land at 0,0.
 void SendMouse(const std::vector<MouseEvent>& events) {
-  if (!ScreenKnown()) {
-    SendMouseByCursor(events);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if (width <= 0 || height <= 0) {
+    SendMouseByCursor(events, width, height);
     return;
   }
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   std::vector<INPUT> inputs;
   for (const MouseEvent& e : events) {
     INPUT in{};
@@ -170,7 +169,7 @@ void SendMouse(const std::vector<MouseEvent>& events) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   // Said, not failed: a test that then waits in vain shows where its events went.
   POINT now{};
-  if (GetCursorPos(&now) && (now.x != events.back().at.x || now.y != events.back().at.y))
+  if (!CursorAt(events.back().at) && GetCursorPos(&now))
     fprintf(stderr, "harness: mouse events sent to %ld,%ld left the cursor at %ld,%ld (screen %dx%d)\n",
             events.back().at.x, events.back().at.y, now.x, now.y, width, height);
 }
