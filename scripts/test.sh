@@ -234,7 +234,7 @@ wine_suite() {
   echo "fresh Wine prefix $WINEPREFIX ($arch)"
   local began=$SECONDS
   if ! timeout --kill-after=10 600 bash -c 'source scripts/wine-env.sh && wine_prefix_ready'; then
-    record "$stage" 0 1 0 "(the Wine prefix was not made within 600 s)"
+    record "$stage" 0 1 0 "(the Wine prefix was not made: see the stage's output)"
     "$WINESERVER" -k 2>/dev/null || true
     return
   fi
@@ -260,8 +260,11 @@ record_gtest() {
   result_count() { tr -d '\r' <"$log" | grep -cE "^\[ *$1 *\] [^ ]+.* \([0-9]+ ms\)\$"; }
   passed=$(summary_count PASSED)
   if [ -z "$passed" ]; then
+    # Wine's own complaint (a program it could not start, say) names the cause.
+    local said
+    said=$(tr -d '\r' <"$log" | grep -m1 -E '^wine: ')
     record "$stage" "$(result_count OK)" $(($(result_count FAILED) + 1)) "$(result_count SKIPPED)" \
-      "(wine_tests.exe $(limit_note "$rc" "$limit") without its summary, $note)"
+      "(wine_tests.exe $(limit_note "$rc" "$limit") without its summary, $note${said:+; $said})"
     return
   fi
   failed=$(summary_count FAILED)

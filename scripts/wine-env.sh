@@ -35,26 +35,53 @@ wine64() { "$WINE64" "$@"; }
 wine_arch() { "${WINE_ARCH[@]}" "$@"; }
 
 # A Windows 10 prefix that draws its own frames under Xvfb, never shows a crash
-# dialog and reports 96 DPI unless a test says otherwise.
+# dialog and reports 96 DPI unless a test says otherwise. A prefix is ready
+# when Wine's boot ended well, its system folder holds kernel32.dll and every
+# setting was written. When the making fails, what Wine said is shown and the
+# prefix is made once more from nothing; the second failure is final.
 wine_prefix_ready() {
   local stamp="$WINEPREFIX/.mirel-ready"
   [ -f "$stamp" ] && { "$WINESERVER" -p 2>/dev/null || true; return 0; }
+  for _ in 1 2; do
+    if wine_prefix_make; then
+      touch "$stamp"
+      "$WINESERVER" -p 2>/dev/null || true
+      return 0
+    fi
+    "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  done
+  return 1
+}
+
+# wine_prefix_make: one try at making $WINEPREFIX; says what failed.
+wine_prefix_make() {
+  local out rc i
   mkdir -p "$WINEPREFIX"
-  wine_arch wineboot -i >/dev/null 2>&1 || true
+  out=$(wine_arch wineboot -i 2>&1)
+  rc=$?
   "$WINESERVER" -w
+  if [ "$rc" != 0 ] || [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+    echo "wine: making the prefix $WINEPREFIX failed: wineboot ended with code $rc$(
+      [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] || echo ', no system32\kernel32.dll')"
+    printf '%s\n' "$out" | tail -n 20 | sed 's/^/  wineboot: /'
+    return 1
+  fi
   local reg=(
     'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
     'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
     'HKCU\Software\Wine' /v Version /t REG_SZ /d win10
     'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
   )
-  local i
   for ((i = 0; i < ${#reg[@]}; i += 7)); do
-    wine_arch reg add "${reg[@]:i:7}" /f >/dev/null 2>&1
+    if ! out=$(wine_arch reg add "${reg[@]:i:7}" /f 2>&1); then
+      echo "wine: making the prefix $WINEPREFIX failed: reg add ${reg[i]} /v ${reg[i + 2]}:"
+      printf '%s\n' "$out" | tail -n 20 | sed 's/^/  reg: /'
+      "$WINESERVER" -w
+      return 1
+    fi
   done
   "$WINESERVER" -w
-  touch "$stamp"
-  "$WINESERVER" -p 2>/dev/null || true
 }
 
 xvfb_start() {
