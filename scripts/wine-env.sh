@@ -56,17 +56,12 @@ wine_prefix_ready() {
 
 # wine_prefix_make: one try at making $WINEPREFIX; says what failed.
 wine_prefix_make() {
-  local out rc i
+  local out i
   mkdir -p "$WINEPREFIX"
-  out=$(wine_arch wineboot -i 2>&1)
-  rc=$?
+  out=$(wine_arch wineboot -i 2>&1) || { prefix_failed "wineboot ended with code $?" "$out"; return 1; }
   "$WINESERVER" -w
-  if [ "$rc" != 0 ] || [ ! -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
-    echo "wine: making the prefix $WINEPREFIX failed: wineboot ended with code $rc$(
-      [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] || echo ', no system32\kernel32.dll')"
-    printf '%s\n' "$out" | tail -n 20 | sed 's/^/  wineboot: /'
-    return 1
-  fi
+  [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ] ||
+    { prefix_failed "wineboot left no system32\\kernel32.dll" "$out"; return 1; }
   local reg=(
     'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
     'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0
@@ -74,14 +69,17 @@ wine_prefix_make() {
     'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
   )
   for ((i = 0; i < ${#reg[@]}; i += 7)); do
-    if ! out=$(wine_arch reg add "${reg[@]:i:7}" /f 2>&1); then
-      echo "wine: making the prefix $WINEPREFIX failed: reg add ${reg[i]} /v ${reg[i + 2]}:"
-      printf '%s\n' "$out" | tail -n 20 | sed 's/^/  reg: /'
-      "$WINESERVER" -w
-      return 1
-    fi
+    out=$(wine_arch reg add "${reg[@]:i:7}" /f 2>&1) ||
+      { prefix_failed "reg add ${reg[i]} /v ${reg[i + 2]} ended with code $?" "$out"; return 1; }
   done
   "$WINESERVER" -w
+}
+
+# prefix_failed WHY OUTPUT: why a making of $WINEPREFIX failed, and the end of
+# what Wine printed.
+prefix_failed() {
+  echo "wine: making the prefix $WINEPREFIX failed: $1"
+  printf '%s\n' "$2" | tail -n 20 | sed 's/^/  | /'
 }
 
 xvfb_start() {
