@@ -121,7 +121,7 @@ class ChromiumEngine : public ::testing::Test {
   bool Start(const std::string& path) {
     LaunchOptions options;
     options.args = L"\"" + server.Url(path) + L"\" \"" + log.File(L"host.log") + L"\"";
-    options.expectShutdown = false;  // the engine's host has no runtime to shut down
+    options.expectTrace = false;  // the engine's host has no runtime: no trace
     host = Launch(HostProgram(), options);
     if (!host) return false;
     window = WaitForTopLevel(host->pid(), L"ChromiumTestHost", 30000);

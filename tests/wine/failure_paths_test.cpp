@@ -48,8 +48,11 @@ TEST(FailurePaths, ARefusedBrowserLeavesTheAreaEmptyAndTheDebuggerOutputSaysWhy)
     seen.box = FindTopLevel(pid, L"#32770") != nullptr;
     CloseAsUser(form);
   };
-  DebuggedRun run = RunUnderDebugger(Program(), L"about:blank",
-                                     {trace.Env(), kTextEngine, {L"STANDIN_CEF_REFUSE_CREATE", L"1"}}, hooks);
+  DebuggedRun run = RunUnderDebugger(Program(),
+                                     {.args = L"about:blank",
+                                      .env = {trace.Env(), kTextEngine, {L"STANDIN_CEF_REFUSE_CREATE", L"1"}},
+                                      .expectedErrors = {"TChromium.CreateBrowser error : the runtime refused"}},
+                                     hooks);
   EXPECT_TRUE(seen.shown);
   EXPECT_TRUE(seen.areaEmpty);
   EXPECT_FALSE(seen.box || run.showedBox);
@@ -86,8 +89,11 @@ TEST(FailurePaths, ACloseNeverReportedEndsAfterItsBoundWithTheRuntimeShutDown) {
     shutDownBeforeTheLine = !trace.Events("shutdown").empty();
     browserGoneBeforeTheLine = !trace.Events("browser_destroyed").empty();
   };
-  DebuggedRun run = RunUnderDebugger(Program(), L"about:blank",
-                                     {trace.Env(), kTextEngine, {L"STANDIN_CEF_NO_BEFORE_CLOSE", L"1"}}, hooks);
+  DebuggedRun run = RunUnderDebugger(Program(),
+                                     {.args = L"about:blank",
+                                      .env = {trace.Env(), kTextEngine, {L"STANDIN_CEF_NO_BEFORE_CLOSE", L"1"}},
+                                      .expectedErrors = {boundLine}},
+                                     hooks);
   ASSERT_TRUE(closed);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_FALSE(run.showedBox);
@@ -125,7 +131,12 @@ TEST(FailurePaths, ABrowserProcessTheRuntimeCallsFinishedEndsWithoutAWindow) {
       if (process) CloseHandle(process);
     };
     DebuggedRun run = RunUnderDebugger(
-        Program(), L"about:blank", {trace.Env(), kTextEngine, {L"STANDIN_CEF_EXECUTE_RESULT", Wide(result)}}, hooks);
+        Program(),
+        {.args = L"about:blank",
+         .env = {trace.Env(), kTextEngine, {L"STANDIN_CEF_EXECUTE_RESULT", Wide(result)}},
+         .expectShutdown = false,
+         .expectedErrors = {"TCefApplication.ExecuteProcess error : the runtime ended the browser process"}},
+        hooks);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.showedBox);
     EXPECT_FALSE(window);

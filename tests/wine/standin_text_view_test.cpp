@@ -28,11 +28,11 @@ struct Host {
   HWND window = nullptr, view = nullptr;
 
   explicit Host(const std::wstring& args, std::vector<std::pair<std::wstring, std::wstring>> env = {},
-                bool refBalanceChecked = true, const std::wstring& program = HostProgram()) {
+                std::vector<std::string> expectedProblems = {}, const std::wstring& program = HostProgram()) {
     env.push_back(trace.Env());
     env.push_back({L"STANDIN_CEF_ENGINE", L"text"});
     LaunchOptions options{args, JoinPath(BuildDir(), L"standin-host"), env};  // a folder of a usual length
-    options.refBalanceChecked = refBalanceChecked;
+    options.expectedProblems = std::move(expectedProblems);  // the misuse a test is about
     process = Launch(program, options);
     if (!process) return;
     window = WaitForTopLevel(process->pid(), L"StandinTestHost");
@@ -443,7 +443,7 @@ TEST(StandinTextView, RendererHelperStartsFromAFolderDeeperThanMaxPath) {
   WaitForSingleObject(pi.hProcess, Scaled(10000));
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  Host host(L"about:blank", {}, true, shortPath.substr(4));
+  Host host(L"about:blank", {}, {}, shortPath.substr(4));
   ASSERT_TRUE(host.Shows(L"about:blank"));
   ASSERT_TRUE(host.trace.WaitFor("helper_start"));
   EXPECT_EQ(host.trace.Events("helper_start")[0].find("failed="), std::string::npos);
@@ -468,7 +468,9 @@ TEST(StandinInterface, ReferenceProblemsOfTheEmbedderShowInTheBalance) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Host host(c.option + L"about:blank", {}, c.option.empty());
+    std::vector<std::string> expected;  // the run's own check finds the same
+    if (!c.problem.empty()) expected = {c.problem + " object=cef_browser_t", "references out of balance"};
+    Host host(c.option + L"about:blank", {}, expected);
     ASSERT_TRUE(host.Shows(L"about:blank"));
     EXPECT_EQ(host.Close(), 0) << "no crash, whatever the embedder did";
     auto balance = host.trace.Events("refs_balance");
@@ -499,9 +501,10 @@ TEST(StandinInterface, DoCloseDecidesWhetherTheTopLevelWindowIsAskedToClose) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Destroying the window inside do_close is the misuse the runtime records
-    // (the run's own check would fail on it).
+    // (the run's own check must find it).
     const bool misuse = c.option == L"--do-close=destroy ";
-    Host host(c.option + L"about:blank", {}, !misuse);
+    Host host(c.option + L"about:blank", {},
+              misuse ? std::vector<std::string>{"misuse what=close_inside_do_close"} : std::vector<std::string>{});
     ASSERT_TRUE(host.Shows(L"about:blank"));
     EXPECT_EQ(host.Close(), 0);
     auto lines = host.trace.Lines();
@@ -534,7 +537,7 @@ TEST(StandinInterface, DoCloseDecidesWhetherTheTopLevelWindowIsAskedToClose) {
 }
 
 TEST(StandinInterface, ShutdownDestroysABrowserLeftOpenAndReleasesTasksThatNeverRan) {
-  Host host(L"--leave-browser --task-at-close about:blank", {}, false);  // a browser left on purpose
+  Host host(L"--leave-browser --task-at-close about:blank", {}, {"browsers were left at cef_shutdown"});  // on purpose
   ASSERT_TRUE(host.Shows(L"about:blank"));
   EXPECT_EQ(host.Close(), 0);
   auto lines = host.trace.Lines();
@@ -583,7 +586,10 @@ TEST(StandinInterface, SwitchesAsTheRuntimeSeesThem) {
 }
 
 TEST(StandinInterface, MembersASimpleEmbedderNeverCallsAreRecorded) {
-  Host host(L"--call-unexpected about:blank", {}, false);  // the misuse this test looks for
+  Host host(L"--call-unexpected about:blank", {},  // the misuse this test looks for
+            {"unexpected_call object=cef_browser_t member=reload_ignore_cache",
+             "unexpected_call object=cef_browser_host_t member=get_default_zoom_level",
+             "unexpected_call object=cef_frame_t member=get_v8context"});
   ASSERT_TRUE(host.Shows(L"about:blank"));
   EXPECT_EQ(host.Close(), 0);
   std::vector<std::string> calls;

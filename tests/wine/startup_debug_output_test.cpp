@@ -25,9 +25,10 @@ TEST(StartupDebugOutput, FailuresAreWrittenToTheDebuggerOutput) {
     SCOPED_TRACE(c.name);
     std::optional<WineVersionOverride> win7;
     if (c.box) win7.emplace(L"win7");
-    EnvVars env = c.env;
-    env.push_back({L"STANDIN_CEF_ENGINE", L"text"});
-    DebuggedRun run = RunUnderDebugger(Program(), L"about:blank", env);
+    LaunchOptions options = StartWith(L"about:blank", c.env);
+    options.expectShutdown = false;
+    if (!c.box) options.expectedErrors = {c.line};  // a box's text is no error line
+    DebuggedRun run = RunUnderDebugger(Program(), options);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.showedBox, c.box);
     EXPECT_EQ(run.debugOutput, std::vector<std::string>{c.line});

@@ -28,7 +28,7 @@ void ExpectErrorBox(const Process& app, const std::wstring& text) {
 TEST(WindowErrors, HandlerExceptionIsShownAndTheLoopGoesOn) {
   LaunchOptions options;
   options.args = L"show";
-  options.expectShutdown = false;  // the probe has no runtime
+  options.expectTrace = false;  // the probe has no runtime
   auto app = Launch(ProbeProgram(), options);
   ASSERT_TRUE(app);
   // OnShow failed: the box comes, and the window is on screen afterwards.

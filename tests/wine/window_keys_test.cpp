@@ -22,6 +22,12 @@ struct Fixture {
     EXPECT_TRUE(trace.WaitFor("after_created"));
     EXPECT_TRUE(MakeForeground(w.form));
   }
+  // Each run ends as the user ends it.
+  ~Fixture() {
+    if (!w.form) return;
+    CloseAsUser(w.form);
+    EXPECT_EQ(w.app->WaitExit(), 0);
+  }
   size_t Backs() const { return trace.Events("can_go_back").size(); }
   size_t Prints() const { return trace.Events("print").size(); }
   bool FocusOn(HWND button) const {

@@ -72,6 +72,8 @@ TEST(WindowLayout, FrameCaptionAndTaskbarButton) {
   }
   EXPECT_FALSE(GetWindowLongW(w.area, GWL_STYLE) & WS_TABSTOP);
   EXPECT_FALSE(GetWindowLongW(w.bar, GWL_STYLE) & WS_TABSTOP);
+  CloseAsUser(w.form);
+  EXPECT_EQ(w.app->WaitExit(), 0);
 }
 
 struct DpiCase {
@@ -96,6 +98,8 @@ TEST_P(WindowLayoutAtDpi, OpensScaledToTheMonitor) {
     expected.clientWidth = width;
   }
   ExpectLayout(w, expected);
+  CloseAsUser(w.form);
+  EXPECT_EQ(w.app->WaitExit(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,6 +126,8 @@ TEST(WindowLayout, ResizingRealignsBarAndBrowserOnly) {
     EXPECT_TRUE(WaitUntil([&] { return Same(RectInParent(browser), ClientRectOf(w.area)); }))
         << "browser " << Show(RectInParent(browser)) << " area " << Show(ClientRectOf(w.area));
   }
+  CloseAsUser(w.form);
+  EXPECT_EQ(w.app->WaitExit(), 0);
 }
 
 // Wine never sends WM_DPICHANGED; posted from here it carries no rectangle,
@@ -140,6 +146,8 @@ TEST(WindowLayout, DpiChangeRescalesInPlace) {
   GetWindowRect(w.form, &after);
   EXPECT_EQ(after.left, before.left);
   EXPECT_EQ(after.top, before.top);
+  CloseAsUser(w.form);
+  EXPECT_EQ(w.app->WaitExit(), 0);
 }
 
 // Windows sends WM_DPICHANGED with the window rectangle it suggests in
@@ -156,7 +164,7 @@ TEST(WindowLayout, DpiChangeWithAndWithoutTheSuggestedRectangle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto app = Launch(JoinPath(BuildDir(), L"tests\\wine\\window_probe\\window_probe.exe"),
-                      {.expectShutdown = false});  // the probe has no runtime
+                      {.expectTrace = false});  // the probe has no runtime
     ASSERT_TRUE(app);
     HWND form = WaitForTopLevel(app->pid(), L"TProbeForm");
     ASSERT_TRUE(form);

@@ -38,7 +38,7 @@ TEST(WindowLifecycle, SecondShowCreatesNoSecondBrowser) {
 // layer's probe fails in its show handler, so each show brings its own box.
 TEST(WindowLifecycle, EveryShowRunsTheShowHandler) {
   auto probe = Launch(JoinPath(BuildDir(), L"tests\\wine\\window_probe\\window_probe.exe"),
-                      {.args = L"show", .expectShutdown = false});  // the probe has no runtime
+                      {.args = L"show", .expectTrace = false});  // the probe has no runtime
   ASSERT_TRUE(probe);
   auto box = WaitForMessageBox(probe->pid());
   ASSERT_TRUE(box) << "no box at the first show";

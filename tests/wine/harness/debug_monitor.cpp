@@ -82,11 +82,4 @@ void ForgetDebugOutput(DWORD pid) {
   monitor.output.erase(pid);
 }
 
-std::vector<std::string> DebugOutputProblems(const std::vector<std::string>& output) {
-  std::vector<std::string> problems;
-  for (const std::string& line : output)
-    if (line.find(" error : called on the wrong thread") != std::string::npos) problems.push_back(line);
-  return problems;
-}
-
 }  // namespace harness

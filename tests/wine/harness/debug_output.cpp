@@ -1,6 +1,7 @@
 // Running the program under a debugger of our own to read its debugger output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "harness/startup_helpers.h"
@@ -38,10 +39,15 @@ std::string ReadDebugString(HANDLE process, const OUTPUT_DEBUG_STRING_INFO& info
 
 }  // namespace
 
-DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& args, const EnvVars& env,
-                             const DebugHooks& hooks) {
+DebuggedRun RunUnderDebugger(const std::wstring& program, const LaunchOptions& options, const DebugHooks& hooks) {
   DebuggedRun run;
-  std::wstring commandLine = L"\"" + program + L"\" " + args;
+  // Every run gets the stand-in's trace: a private one when env has none.
+  EnvVars env = options.env;
+  std::optional<Trace> ownTrace;
+  auto traced = std::find_if(env.begin(), env.end(), [](const auto& v) { return v.first == L"STANDIN_CEF_TRACE"; });
+  if (traced == env.end()) env.push_back(ownTrace.emplace().Env());
+  const std::wstring tracePath = ownTrace ? ownTrace->path() : traced->second;
+  std::wstring commandLine = L"\"" + program + L"\" " + options.args;
   const std::wstring folder = program.substr(0, program.find_last_of(L"\\/"));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -83,15 +89,19 @@ DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& ar
       running = false;
     ContinueDebugEvent(event.dwProcessId, event.dwThreadId, status);
   }
+  RunEnd end = options.expectShutdown ? RunEnd::kShutdown : RunEnd::kNoShutdown;
   if (WaitForSingleObject(info.hProcess, Scaled(5000)) == WAIT_OBJECT_0) {
     DWORD code = 0;
     GetExitCodeProcess(info.hProcess, &code);
     run.exitCode = static_cast<int>(code);
   } else {
     TerminateProcess(info.hProcess, 99);
+    WaitForSingleObject(info.hProcess, Scaled(10000));
+    end = RunEnd::kLeftRunning;
   }
   if (during.joinable()) during.join();
   CloseHandle(info.hProcess);
+  CheckEndedRun(info.dwProcessId, end, tracePath, options, run.debugOutput);
   return run;
 }
 

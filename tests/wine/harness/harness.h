@@ -59,29 +59,62 @@ class ScratchRuntime : public ScratchDir {
 // ---- processes ---------------------------------------------------------------
 
 struct LaunchOptions {
-  std::wstring args;  // appended after the quoted program path
-  std::wstring cwd;   // empty: the program's folder
-  std::vector<std::pair<std::wstring, std::wstring>> env;  // added to / replacing ours
+  std::wstring args = {};  // appended after the quoted program path
+  std::wstring cwd = {};   // empty: the program's folder
+  std::vector<std::pair<std::wstring, std::wstring>> env = {};  // added to / replacing ours
   int showCmd = -1;   // STARTUPINFO wShowWindow when >= 0
-  // Every run gets the stand-in's trace (a private one when env has none),
-  // and its end is checked against it (see CheckRun). Only a test of the
-  // stand-in's own reports of misuse turns this off.
-  bool refBalanceChecked = true;
+  // Every run gets the stand-in's trace (a private one when env has none) and
+  // the end-of-run check (RunProblems of a RunRecord) when it ends: no misuse,
+  // no error line of the program, the engine env asked for, and after a
+  // close a runtime shut down with every browser gone and every reference
+  // given back. The fields below say what a run is expected to do otherwise.
+
   // A run of the browser process ends after a close with the runtime shut
   // down. False for a run that must end without cef_shutdown: a failed start,
   // a helper, the end of the session.
   bool expectShutdown = true;
+  // False for a program that never loads the runtime (a probe built on the
+  // window layer only): its run must leave no trace at all.
+  bool expectTrace = true;
+  // Problems of the trace this run is about (a test of the stand-in's own
+  // reports of misuse): substrings of the problems RunProblems finds. Each
+  // must be found; any other problem still fails the run.
+  std::vector<std::string> expectedProblems = {};
+  // The program's error lines ("<operation> error : <message>" on the
+  // debugger output) this run provokes on purpose: substrings. Each must be
+  // found; any other error line fails the run.
+  std::vector<std::string> expectedErrors = {};
 };
 
 // How a run ended, for the checks of its trace.
 enum class RunEnd {
-  kShutdown,    // ended after a close: cef_shutdown with nothing left over
-  kNoShutdown,  // ended without ever reaching cef_shutdown
-  kKilled,      // ended from outside: only misuse is looked for
+  kShutdown,     // ended after a close: cef_shutdown with nothing left over
+  kNoShutdown,   // ended without ever reaching cef_shutdown
+  kKilled,       // killed by the test (what it is about): only misuse is looked for
+  kLeftRunning,  // left running by the test and killed by the harness: a failure
 };
 // What is wrong in the trace lines of process pid (and of the renderers it
 // started) for a run that ended as end says; empty when nothing is.
 std::vector<std::string> RunProblems(const std::vector<std::string>& lines, DWORD pid, RunEnd end);
+
+// Everything the end-of-run check looks at.
+struct RunRecord {
+  DWORD pid = 0;
+  RunEnd end = RunEnd::kShutdown;
+  std::vector<std::string> trace;        // the stand-in's trace, every process's lines
+  std::vector<std::string> debugOutput;  // what the run's processes wrote to the debugger output
+};
+// What is wrong with a run launched with options: the problems of its trace
+// (none at all when it must leave none), a page engine other than the one
+// STANDIN_CEF_ENGINE asked for, the program's error lines, a run left to the
+// harness to kill; less what options expect, plus each expected problem or
+// error line that did not come. Empty when the run is clean.
+std::vector<std::string> RunProblems(const RunRecord& run, const LaunchOptions& options);
+// The program's error lines in its debugger output: "<operation> error : <message>",
+// the operation one word (binding::CaughtErrorLine).
+std::vector<std::string> ErrorLines(const std::vector<std::string>& output);
+// The pids of the process pid and of the renderers it started, from its trace.
+std::vector<DWORD> PidsOfRun(const std::vector<std::string>& lines, DWORD pid);
 
 // The debugger output of the programs the tests start (without a debugger of
 // their own), collected from the first launch on.
@@ -91,17 +124,17 @@ std::vector<std::string> DebugOutputOf(DWORD pid);
 // Forgets what earlier processes with this id wrote: Wine reuses process ids
 // soon, and a new process must not inherit an old one's lines.
 void ForgetDebugOutput(DWORD pid);
-// The lines of a program's debugger output that no run may have: the
-// program's report of work done on the wrong thread.
-std::vector<std::string> DebugOutputProblems(const std::vector<std::string>& output);
 
+// A started program. Its run is checked once it is seen to end: by
+// WaitExit, or by Kill when a killed process is what the test is about. A
+// test ends every run it starts; one still running when the Process goes is
+// killed and fails the test.
 class Process {
  public:
-  Process(HANDLE process, DWORD pid, std::wstring tracePath = L"", bool ownsTrace = false,
-          bool checked = false, bool expectShutdown = true)
+  Process(HANDLE process, DWORD pid, std::wstring tracePath, bool ownsTrace, LaunchOptions options)
       : handle_(process), pid_(pid), tracePath_(std::move(tracePath)), ownsTrace_(ownsTrace),
-        checked_(checked), expectShutdown_(expectShutdown) {}
-  ~Process();  // ends the process (and waits) if it still runs
+        options_(std::move(options)) {}
+  ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
   DWORD pid() const { return pid_; }
@@ -109,19 +142,27 @@ class Process {
   bool Running() const;
   // The exit code, or -1 if the process did not end within timeoutMs.
   int WaitExit(DWORD timeoutMs = 15000);
+  // Ends the process from outside: for a test about a killed process only.
   void Kill();
 
  private:
-  // Fails the test when the process's trace shows a problem for how it ended.
+  // Fails the test when the run shows a problem for how it ended.
   void CheckRun(RunEnd end);
 
   HANDLE handle_;
   DWORD pid_;
   std::wstring tracePath_;
   bool ownsTrace_;
-  bool checked_;
-  bool expectShutdown_;
+  LaunchOptions options_;
+  bool checked_ = false;
 };
+
+// Fails the current test when the run of process pid, ended as end, is not
+// clean (RunProblems). The debugger output is the monitor's, of the process
+// and its renderers; debuggerOutput replaces the process's own when a
+// debugger of the test read it.
+void CheckEndedRun(DWORD pid, RunEnd end, const std::wstring& tracePath, const LaunchOptions& options,
+                   const std::optional<std::vector<std::string>>& debuggerOutput = std::nullopt);
 
 // Starts program with options; fails the current test (and returns null) if it can't.
 std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions& options = {});

@@ -50,19 +50,39 @@ std::wstring PrivateTracePath() {
 }  // namespace
 
 Process::~Process() {
-  if (Running()) Kill();
-  else CheckRun(expectShutdown_ ? RunEnd::kShutdown : RunEnd::kNoShutdown);
+  if (!checked_) {
+    // The test neither saw the end nor killed it on purpose.
+    if (Running()) {
+      TerminateProcess(handle_, 99);
+      WaitForSingleObject(handle_, Scaled(10000));
+      CheckRun(RunEnd::kLeftRunning);
+    } else {
+      CheckRun(options_.expectShutdown ? RunEnd::kShutdown : RunEnd::kNoShutdown);
+    }
+  }
   CloseHandle(handle_);
   if (ownsTrace_) DeleteFileW(tracePath_.c_str());
 }
 
 void Process::CheckRun(RunEnd end) {
-  if (!checked_ || tracePath_.empty()) return;
-  checked_ = false;  // once per process
+  if (checked_) return;
+  checked_ = true;  // once per process
+  CheckEndedRun(pid_, end, tracePath_, options_);
+}
+
+void CheckEndedRun(DWORD pid, RunEnd end, const std::wstring& tracePath, const LaunchOptions& options,
+                   const std::optional<std::vector<std::string>>& debuggerOutput) {
+  RunRecord run{pid, end, Trace(tracePath).Lines(), debuggerOutput.value_or(std::vector<std::string>{})};
+  for (DWORD each : PidsOfRun(run.trace, pid)) {
+    // What a debugger of the test read never reached the monitor.
+    if (each == pid && debuggerOutput) continue;
+    const std::vector<std::string> output = DebugOutputOf(each);
+    run.debugOutput.insert(run.debugOutput.end(), output.begin(), output.end());
+    ForgetDebugOutput(each);  // checked: a later process with this id starts afresh
+  }
   std::string detail;
-  for (const std::string& problem : RunProblems(Trace(tracePath_).Lines(), pid_, end)) detail += "\n  " + problem;
-  for (const std::string& problem : DebugOutputProblems(DebugOutputOf(pid_))) detail += "\n  " + problem;
-  if (!detail.empty()) ADD_FAILURE() << "the run of process " << pid_ << " is not clean:" << detail;
+  for (const std::string& problem : RunProblems(run, options)) detail += "\n  " + problem;
+  if (!detail.empty()) ADD_FAILURE() << "the run of process " << pid << " is not clean:" << detail;
 }
 
 bool Process::Running() const { return WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
@@ -71,7 +91,7 @@ int Process::WaitExit(DWORD timeoutMs) {
   if (WaitForSingleObject(handle_, Scaled(timeoutMs)) != WAIT_OBJECT_0) return -1;
   DWORD code = 0;
   GetExitCodeProcess(handle_, &code);
-  CheckRun(expectShutdown_ ? RunEnd::kShutdown : RunEnd::kNoShutdown);
+  CheckRun(options_.expectShutdown ? RunEnd::kShutdown : RunEnd::kNoShutdown);
   return static_cast<int>(code);
 }
 
@@ -120,8 +140,7 @@ std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions
   ForgetDebugOutput(info.dwProcessId);
   ResumeThread(info.hThread);
   CloseHandle(info.hThread);
-  return std::make_unique<Process>(info.hProcess, info.dwProcessId, tracePath, ownsTrace,
-                                   options.refBalanceChecked, options.expectShutdown);
+  return std::make_unique<Process>(info.hProcess, info.dwProcessId, tracePath, ownsTrace, options);
 }
 
 bool WaitUntil(const std::function<bool()>& cond, DWORD timeoutMs, DWORD stepMs) {

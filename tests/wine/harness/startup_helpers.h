@@ -56,8 +56,9 @@ struct DebugHooks {
   std::function<void(DWORD pid)> during;
   std::function<void(const std::string& line)> onOutput;
 };
-DebuggedRun RunUnderDebugger(const std::wstring& program, const std::wstring& args, const EnvVars& env,
-                             const DebugHooks& hooks = {});
+// options: args, env and what the run is expected to do, as for Launch (cwd
+// and showCmd are not used); the run gets the end-of-run check when it ends.
+DebuggedRun RunUnderDebugger(const std::wstring& program, const LaunchOptions& options, const DebugHooks& hooks = {});
 
 // True under Wine, whose message boxes do not honour MB_TOPMOST.
 bool RunningOnWine();
