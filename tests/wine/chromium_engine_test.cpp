@@ -135,6 +135,13 @@ class ChromiumEngine : public ::testing::Test {
     return view != nullptr;
   }
 
+  // A run the test has not ended ends as the user ends it: the window closed.
+  void TearDown() override {
+    if (!host || !window || !host->Running()) return;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(host->WaitExit(30000), 0);
+  }
+
   std::string Log() const {
     std::ifstream in(std::filesystem::path(log.File(L"host.log")), std::ios::binary);
     std::stringstream text;

@@ -461,16 +461,18 @@ TEST(StandinInterface, ReferenceProblemsOfTheEmbedderShowInTheBalance) {
     const char* name;
     std::wstring option;
     std::string leaks, underflows, problem;
+    std::vector<std::string> found;  // what the run's own check finds
   } cases[] = {
-      {"balanced", L"", "0", "0", ""},
-      {"a browser reference kept", L"--leak ", "1", "0", "ref_leak"},
-      {"a browser released once too often", L"--underflow ", "0", "1", "ref_underflow"},
+      {"balanced", L"", "0", "0", "", {}},
+      {"a browser reference kept", L"--leak ", "1", "0", "ref_leak",
+       {"ref_leak object=cef_browser_t", "references out of balance"}},
+      {"a browser released once too often", L"--underflow ", "0", "1", "ref_underflow",
+       {"ref_underflow object=cef_browser_t", "references out of balance",
+        "use_after_release object=cef_browser_t member=add_ref"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> expected;  // the run's own check finds the same
-    if (!c.problem.empty()) expected = {c.problem + " object=cef_browser_t", "references out of balance"};
-    Host host(c.option + L"about:blank", {}, expected);
+    Host host(c.option + L"about:blank", {}, c.found);
     ASSERT_TRUE(host.Shows(L"about:blank"));
     EXPECT_EQ(host.Close(), 0) << "no crash, whatever the embedder did";
     auto balance = host.trace.Events("refs_balance");

@@ -123,10 +123,12 @@ void ExpectErrorBox(const BoxedStart& start, const std::wstring& text) {
   EXPECT_EQ(start.exitCode, 1);
 }
 
-// A start that a check refuses never reaches the runtime's shutdown.
-LaunchOptions RefusedStart(const EnvVars& env = {}) {
+// A start that a check refuses never reaches the runtime's shutdown, and
+// never loads the runtime unless loaded says so.
+LaunchOptions RefusedStart(const EnvVars& env = {}, bool loaded = false) {
   LaunchOptions options = StartWith(L"", env);
   options.expectShutdown = false;
+  options.expectTrace = loaded;
   return options;
 }
 

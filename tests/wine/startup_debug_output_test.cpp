@@ -27,7 +27,8 @@ TEST(StartupDebugOutput, FailuresAreWrittenToTheDebuggerOutput) {
     if (c.box) win7.emplace(L"win7");
     LaunchOptions options = StartWith(L"about:blank", c.env);
     options.expectShutdown = false;
-    if (!c.box) options.expectedErrors = {c.line};  // a box's text is no error line
+    if (c.box) options.expectTrace = false;  // refused before the runtime is loaded
+    else options.expectedErrors = {c.line};  // a box's text is no error line
     DebuggedRun run = RunUnderDebugger(Program(), options);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.showedBox, c.box);

@@ -88,6 +88,7 @@ TEST(StartupRoles, FailedRuntimeInitialisationEndsSilently) {
   Trace trace;
   LaunchOptions options = StartWith(L"", {trace.Env(), {L"STANDIN_CEF_INIT_FAIL", L"1"}});
   options.expectShutdown = false;
+  options.expectedErrors = {"TCefApplication.InitializeLibrary error : cef_initialize failed"};
   auto app = Launch(Program(), options);
   ASSERT_TRUE(app);
   WatchedEnd end = WatchUntilExit(*app);

@@ -41,11 +41,12 @@ std::set<std::string> PidsOf(const std::vector<std::string>& lines, const std::s
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The engine env asked for: STANDIN_CEF_ENGINE, "" when not set.
+// The engine env asked for: STANDIN_CEF_ENGINE (its last setting wins), "" when not set.
 std::string AskedEngine(const LaunchOptions& options) {
+  std::string asked;
   for (const auto& [name, value] : options.env)
-    if (name == L"STANDIN_CEF_ENGINE") return Utf8(value);
-  return "";
+    if (name == L"STANDIN_CEF_ENGINE") asked = Utf8(value);
+  return asked;
 }
 
 // The run's engine lines ("engine name=... [fallback=1]") that name another engine.
