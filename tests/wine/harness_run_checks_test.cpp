@@ -133,8 +133,9 @@ TEST(RunChecks, ErrorLinesAreTheProgramsCaughtErrors) {
 struct RealRunCase {
   const char* name;
   LaunchOptions options;
-  bool closed;  // ended with the close box; else left running
+  bool closed;  // ended with the close box once its trace has until; else left running
   std::string says;
+  std::string until = "page_shown";
 };
 
 void PrintTo(const RealRunCase& c, std::ostream* out) { *out << c.name; }
@@ -153,7 +154,7 @@ TEST_P(RealRunChecks, FailTheTest) {
     testing::ScopedFakeTestPartResultReporter fake(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
                                                    &failures);
     MainWindow w = StartMainWindow(options);
-    if (w.form && trace.WaitFor("page_shown", 1, 30000) && c.closed) {
+    if (w.form && trace.WaitFor(c.until, 1, 30000) && c.closed) {
       CloseAsUser(w.form);
       w.app->WaitExit(30000);
     }
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RealRunCase{"LeftRunning", StartWith(L"about:blank"), false, "the harness killed it"},
         RealRunCase{"UnexpectedErrorLine", StartWith(L"about:blank", {{L"STANDIN_CEF_REFUSE_CREATE", L"1"}}), true,
-                    "error line: TChromium.CreateBrowser error : the runtime refused the browser"},
+                    "error line: TChromium.CreateBrowser error : the runtime refused the browser", "create_browser"},
         // Chromium that ends at once (it prints its version): the stand-in falls back to its text view.
         RealRunCase{"EngineFellBack",
                     {.args = L"about:blank",
