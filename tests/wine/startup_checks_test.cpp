@@ -54,6 +54,8 @@ struct FailedStart {
   const char* name;
   std::function<void(const std::wstring& dir)> damage;  // applied to a copy of the runtime folder
   std::function<std::wstring()> text;
+  bool loadsRuntime = false;      // the runtime is loaded (and traces) before the refusal
+  std::string errorLine = "";     // the error line the refusal writes, if any
 };
 
 const FailedStart kFailedStarts[] = {
@@ -102,11 +104,13 @@ const FailedStart kFailedStarts[] = {
      [](const std::wstring& d) {
        ReplaceFile(StandinVariant(L"no_entry"), JoinPath(d, L"libcef.dll"));
      },
-     [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }},
+     [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }, false,
+     "TCefApplication.LoadCEFLibrary error : no entry point "},
     // It claims 127.3.2 but speaks another interface: calling it would crash.
     {"library that answers another interface hash",
      [](const std::wstring& d) { ReplaceFile(StandinVariant(L"other_hash"), JoinPath(d, L"libcef.dll")); },
-     [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }},
+     [] { return Lines({L"Unsupported CEF version !", L"", kHint}); }, true,
+     "TCefApplication.LoadCEFLibrary error : API hash "},
 };
 
 void ExpectErrorBox(const BoxedStart& start, const std::wstring& text) {
@@ -139,7 +143,9 @@ TEST(StartupChecks, EachFailureShowsItsMessageAndEndsWithCode1) {
     c.damage(runtime.path());
     if (HasFatalFailure()) return;
     Trace trace;
-    ExpectErrorBox(StartExpectingBox(runtime.Program(), RefusedStart({trace.Env()})), c.text());
+    LaunchOptions options = RefusedStart({trace.Env()}, c.loadsRuntime);
+    if (!c.errorLine.empty()) options.expectedErrors = {c.errorLine};
+    ExpectErrorBox(StartExpectingBox(runtime.Program(), options), c.text());
     EXPECT_TRUE(trace.Events("execute_process").empty()) << "the runtime was handed the process";
     EXPECT_TRUE(trace.Events("initialize").empty());
     EXPECT_TRUE(trace.Events("shutdown").empty());
