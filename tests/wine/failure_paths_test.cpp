@@ -228,7 +228,7 @@ TEST(FailurePaths, StartsThatEndByThemselvesSayWhyAndLeaveNothingBehind) {
       PressOk(box->hwnd);
     }
     WatchedEnd end = WatchUntilExit(*app);
-    std::erase(end.windowClassesSeen, c.box ? L"#32770" : L"");
+    if (c.box) std::erase(end.windowClassesSeen, L"#32770");
     EXPECT_TRUE(end.windowClassesSeen.empty()) << Utf8(end.windowClassesSeen.front());
     EXPECT_EQ(end.exitCode, 1);
     EXPECT_EQ(DebugOutputOf(app->pid()), c.output(boxText));
