@@ -1,7 +1,6 @@
-// A download when the user's Downloads folder is gone (moved to a place that
-// no longer exists): "Save As" still offers a folder the file can be saved in,
-// the Downloads folder made again where it belongs or, when it cannot be
-// made, the Documents folder, and the file is saved there.
+// A download when the user's Downloads folder is gone (moved to a place where
+// it cannot be made again): "Save As" offers the Documents folder, and the
+// file is saved there.
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
@@ -80,41 +79,41 @@ HWND WaitForSaveDialog(DWORD pid) {
 
 const char kPdf[] = "%PDF-1.4\n%%EOF\n";
 
-TEST(FailurePathsDownloads, WithoutTheDownloadsFolderSaveAsOffersAFolderItCanSaveIn) {
-  for (const bool canBeMade : {true, false}) {
-    SCOPED_TRACE(canBeMade ? "the folder can be made again" : "the folder cannot be made");
-    ScratchDir scratch;
-    WriteTextFile(scratch.File(L"arquivo"), "a file, where the folder's parent should be");
-    const std::wstring moved = scratch.File(canBeMade ? L"Transferencias" : L"arquivo\\Transferencias");
-    DownloadsFolderMoved movedAway(moved);
-    const std::wstring offered = canBeMade ? moved : KnownFolder(FOLDERID_Documents);
-    ASSERT_FALSE(offered.empty());
-    const std::wstring saved = offered + L"\\relatorio.pdf";
-    DeleteFileW(saved.c_str());
+// The Downloads folder is said to be under a file, where no folder can be made.
+// (Not a folder that can be made again: Wine makes the Downloads folder a link
+// to the Linux home, which no test may remove.)
+TEST(FailurePathsDownloads, WithoutTheDownloadsFolderSaveAsOffersTheDocumentsFolder) {
+  ScratchDir scratch;
+  WriteTextFile(scratch.File(L"arquivo"), "a file, where the folder's parent should be");
+  DownloadsFolderMoved movedAway(scratch.File(L"arquivo\\Transferencias"));
+  const std::wstring documents = KnownFolder(FOLDERID_Documents);
+  ASSERT_FALSE(documents.empty());
+  const std::wstring saved = documents + L"\\relatorio.pdf";
+  DeleteFileW(saved.c_str());
 
-    ProgramOnServer p;
-    p.server.Page("/", "<html><head><title>Relatorio</title></head><body><a href='/pdf'>Exportar PDF</a></body></html>");
-    p.server.Route("/pdf", {200, "application/pdf", kPdf, {"Content-Disposition: attachment; filename=\"relatorio.pdf\""}});
-    p.w = StartMainWindow(StartWith(p.server.Url("/"), {p.trace.Env()}));
-    ASSERT_TRUE(p.w.form);
-    ASSERT_TRUE(p.trace.WaitFor("after_created"));
-    const std::string id = TraceField(p.trace.Events("after_created")[0], "id");
-    ASSERT_TRUE(WaitUntil([&] { return (p.view = FindDescendant(p.w.area, L"StandinTextView")) != nullptr; }));
-    ASSERT_TRUE(p.Painted(id, 1));
-    ASSERT_TRUE(p.FollowLink(p.view, [](HWND view) { ClickCentre(GetDlgItem(view, kFirstLinkId)); }, "/pdf"));
-    HWND dialog = WaitForSaveDialog(p.w.app->pid());
-    ASSERT_TRUE(dialog) << "no Save As dialog";
-    const auto continued = p.trace.Events("download_continue");
-    ASSERT_EQ(continued.size(), 1u);
-    EXPECT_EQ(Wide(TraceField(continued[0], "path")), saved);
-    ASSERT_TRUE(MakeForeground(dialog));
-    PressKey(VK_RETURN);
-    ASSERT_TRUE(p.trace.WaitFor("download_complete", 1, 30000));
-    EXPECT_EQ(Wide(TraceField(p.trace.Events("download_complete")[0], "path")), saved);
-    EXPECT_EQ(FileBytes(saved), kPdf);
-    EXPECT_EQ(p.Close(), 0);
-    DeleteFileW(saved.c_str());
-  }
+  ProgramOnServer p;
+  p.server.Page("/", "<html><head><title>Relatorio</title></head><body><a href='/pdf'>Exportar PDF</a></body></html>");
+  p.server.Route("/pdf", {200, "application/pdf", kPdf, {"Content-Disposition: attachment; filename=\"relatorio.pdf\""}});
+  p.w = StartMainWindow(StartWith(p.server.Url("/"), {p.trace.Env()}));
+  ASSERT_TRUE(p.w.form);
+  ASSERT_TRUE(p.trace.WaitFor("after_created"));
+  const std::string id = TraceField(p.trace.Events("after_created")[0], "id");
+  ASSERT_TRUE(WaitUntil([&] { return (p.view = FindDescendant(p.w.area, L"StandinTextView")) != nullptr; }));
+  ASSERT_TRUE(p.Painted(id, 1));
+  ASSERT_TRUE(p.FollowLink(p.view, [](HWND view) { ClickCentre(GetDlgItem(view, kFirstLinkId)); }, "/pdf"));
+  HWND dialog = WaitForSaveDialog(p.w.app->pid());
+  ASSERT_TRUE(dialog) << "no Save As dialog";
+  const auto continued = p.trace.Events("download_continue");
+  ASSERT_EQ(continued.size(), 1u);
+  EXPECT_EQ(Wide(TraceField(continued[0], "path")), saved);
+  ASSERT_TRUE(MakeForeground(dialog));
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(p.trace.WaitFor("download_complete", 1, 30000));
+  EXPECT_EQ(Wide(TraceField(p.trace.Events("download_complete")[0], "path")), saved);
+  EXPECT_EQ(FileBytes(saved), kPdf);
+  EXPECT_EQ(p.Close(), 0);
+  DeleteFileW(saved.c_str());
+  EXPECT_EQ(GetFileAttributesW(scratch.File(L"arquivo\\Transferencias").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace
