@@ -202,12 +202,20 @@ void CEF_CALLBACK ExecuteDestroyWindow(cef_task_t* self) {
   });
 }
 
+// Hands a task to the runtime's UI thread. The runtime releases a task it
+// does not take without running it; the debugger output says so.
+bool PostToUiThread(const wchar_t* operation, cef_task_t* task) {
+  if (Cef().cef_post_task(TID_UI, task)) return true;
+  ReportCaughtError(operation, L"the runtime refused the task");
+  return false;
+}
+
 }  // namespace
 
 bool ChromiumClient::PostDestroyBrowserWindow(HWND window) {
   cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<DestroyWindowState>(window),
                                               [](cef_task_t* t) { t->execute = &ExecuteDestroyWindow; });
-  return Cef().cef_post_task(TID_UI, task) != 0;
+  return PostToUiThread(L"TChromium.CloseBrowser", task);
 }
 
 cef_client_t* ChromiumClient::NewClient() {
@@ -230,14 +238,14 @@ void ChromiumClient::PostGoBack() {
   // it, or at once when it does not take it, and the client goes with it.
   cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<TaskState>(TaskState{shared_from_this()}),
                                               [](cef_task_t* t) { t->execute = &ExecuteGoBack; });
-  Cef().cef_post_task(TID_UI, task);  // a task the runtime does not take is dropped, silently
+  PostToUiThread(L"TChromium.GoBack", task);
 }
 
 void ChromiumClient::PostZoom(ZoomStep step) {
   if (!OnMainThread(L"TChromium.Zoom")) return;
   cef_task_t* task = NewCefObject<cef_task_t>(std::make_unique<ZoomTaskState>(ZoomTaskState{shared_from_this(), step}),
                                               [](cef_task_t* t) { t->execute = &ExecuteZoom; });
-  Cef().cef_post_task(TID_UI, task);  // a task the runtime does not take is dropped, silently
+  PostToUiThread(L"TChromium.Zoom", task);
 }
 
 // The step goes from the level the browser has now; the runtime keeps it for

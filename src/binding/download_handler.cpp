@@ -21,14 +21,18 @@ struct HandlerState {
   std::shared_ptr<ChromiumClient> client;
 };
 
-// The user's Downloads folder (the known folder, wherever it was moved);
-// empty when there is none.
-std::wstring DownloadsFolder() {
-  PWSTR path = nullptr;
-  std::wstring folder;
-  if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Downloads, 0, nullptr, &path))) folder = path;
-  CoTaskMemFree(path);
-  return folder;
+// Where a download is offered: the user's Downloads folder (the known folder,
+// wherever it was moved; made again when it was removed), else the Documents
+// folder; empty when neither can be had.
+std::wstring OfferedFolder() {
+  for (const KNOWNFOLDERID* id : {&FOLDERID_Downloads, &FOLDERID_Documents}) {
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(*id, KF_FLAG_CREATE, nullptr, &path)) && path) folder = path;
+    CoTaskMemFree(path);
+    if (!folder.empty()) return folder;
+  }
+  return L"";
 }
 
 int CEF_CALLBACK OnBeforeDownload(cef_download_handler_t*, cef_browser_t* browser, cef_download_item_t* item,
@@ -39,9 +43,9 @@ int CEF_CALLBACK OnBeforeDownload(cef_download_handler_t*, cef_browser_t* browse
   return Guarded(L"TChromium.OnBeforeDownload", 0, [&] {
     if (!OnUiThread(L"TChromium.OnBeforeDownload")) return 0;
     const std::wstring name = SafeDownloadName(FromCefString(suggestedName));
-    const std::wstring folder = DownloadsFolder();
+    const std::wstring folder = OfferedFolder();
     DownloadList::Instance().Began(item->get_id(item), name);
-    // Without a Downloads folder the runtime's own (a temporary one) is offered.
+    // Without either folder the runtime's own (a temporary one) is offered.
     CefText path(folder.empty() ? std::wstring() : folder + L"\\" + name);
     callback->cont(callback, path.get(), 1);
     return 1;

@@ -7,9 +7,10 @@
 
 namespace binding {
 
-void ReportStartupFailure(const std::wstring& text) {
+void ReportStartupFailure(const std::wstring& text, StartedBy startedBy) {
   OutputDebugStringW((text + L"\r\n").c_str());
-  MessageBoxW(nullptr, text.c_str(), L"Error", MB_ICONERROR | MB_OK | MB_TOPMOST);
+  // A helper is started by the runtime, not the user, and never shows a window.
+  if (startedBy == StartedBy::kUser) MessageBoxW(nullptr, text.c_str(), L"Error", MB_ICONERROR | MB_OK | MB_TOPMOST);
 }
 
 void ReportCaughtError(const std::wstring& operation, const std::wstring& message) {

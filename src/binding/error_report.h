@@ -8,9 +8,11 @@
 
 namespace binding {
 
-// The text goes to the debugger output and into a topmost "Error" message box
-// with no owner; returns once the user confirmed it.
-void ReportStartupFailure(const std::wstring& text);
+// The text goes to the debugger output and, when the user started the
+// process, into a topmost "Error" message box with no owner; returns once the
+// user confirmed it. A start of the runtime's (a helper) shows nothing.
+enum class StartedBy { kUser, kRuntime };
+void ReportStartupFailure(const std::wstring& text, StartedBy startedBy);
 
 // "<operation> error : <message>" on the debugger output.
 void ReportCaughtError(const std::wstring& operation, const std::wstring& message);

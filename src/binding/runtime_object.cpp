@@ -47,7 +47,7 @@ bool TCefApplication::StartMainProcess() {
 }
 
 void TCefApplication::Fail(const std::wstring& message) {
-  binding::ReportStartupFailure(message);
+  binding::ReportStartupFailure(message, role_.helper ? binding::StartedBy::kRuntime : binding::StartedBy::kUser);
 }
 
 bool TCefApplication::RunStartupChecks() {

@@ -33,6 +33,7 @@ constexpr auto kNewForegroundTab = static_cast<cef_window_open_disposition_t>(3)
 std::string IdText(int id) { return "id=" + std::to_string(id); }
 
 std::atomic<bool> g_loginPromptDisabled{false};
+auto& g_proxyServer = *new std::wstring;  // under g_mutex
 
 // Runs work on a thread of its own, as the runtime asks some questions from
 // its IO thread, and waits for it (serving messages sent to this thread).
@@ -538,6 +539,16 @@ void DestroyAll() {
 }
 
 void SetLoginPromptDisabled(bool disabled) { g_loginPromptDisabled = disabled; }
+
+void SetProxyServer(const std::wstring& proxy) {
+  std::lock_guard lock(g_mutex);
+  g_proxyServer = proxy;
+}
+
+std::wstring ProxyServer() {
+  std::lock_guard lock(g_mutex);
+  return g_proxyServer;
+}
 
 int Count() {
   std::lock_guard lock(g_mutex);

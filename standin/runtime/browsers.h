@@ -36,6 +36,9 @@ void SetPopupHold(HANDLE hold);
 // The browser process's switches, once the embedder has added its own:
 // "disable-chrome-login-prompt" turns the runtime's own credentials prompt off.
 void SetLoginPromptDisabled(bool disabled);
+// "proxy-server=host:port": every page is fetched through that proxy (empty: none).
+void SetProxyServer(const std::wstring& proxy);
+std::wstring ProxyServer();  // any thread
 
 // What the runtime's browser objects do, by browser id. Any thread unless said.
 bool IsAlive(int id);

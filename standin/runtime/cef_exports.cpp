@@ -57,7 +57,10 @@ void ProcessCommandLine(cef_app_t* app, const std::wstring& processType, bool br
     fn(app, browserProcess ? nullptr : &type, NewCommandLineObject(state));
   }
   state->usable = false;  // usable only during the call
-  if (browserProcess) browsers::SetLoginPromptDisabled(state->line.Has(L"disable-chrome-login-prompt"));
+  if (browserProcess) {
+    browsers::SetLoginPromptDisabled(state->line.Has(L"disable-chrome-login-prompt"));
+    browsers::SetProxyServer(state->line.Value(L"proxy-server"));
+  }
   Trace("command_line", "type=" + Utf8(processType) + " switches=" + Utf8(state->line.SwitchList()));
 }
 
@@ -194,7 +197,7 @@ int Initialize(const cef_main_args_t* args, const cef_settings_t* settings, cef_
     return 0;
   }
   Trace("root_folder", "path=" + Utf8(root));
-  if (!root_folder::Take(root)) {  // the process holding it was told
+  if (failures::RootFolderHeld() || !root_folder::Take(root)) {  // the process holding it was told
     g_state = State::kStopped;
     g_exitCode = kResultProcessNotified;
     Trace("initialize", "ok=0 already_running=1" + argv);
@@ -262,7 +265,7 @@ int CEF_EXPORT cef_post_task(cef_thread_id_t threadId, cef_task_t* task) {
     Trace("post_task", "thread=" + std::to_string(static_cast<int>(threadId)) + " ret=1 on_caller=1");  // once it ran
     return 1;
   }
-  bool accepted = threadId == TID_UI && ui::Post([posted] {
+  bool accepted = threadId == TID_UI && !failures::RefuseTasks() && ui::Post([posted] {
     posted->ran = true;
     if (auto fn = MemberOf(posted->task.get(), &cef_task_t::execute)) fn(posted->task.get());
     posted->task.Reset();

@@ -19,5 +19,13 @@ std::optional<int> BrowserProcessExecuteResult();
 // STANDIN_CEF_TASKS_ON_CALLER=1: cef_post_task runs the task at once on the
 // calling thread instead of the UI thread.
 bool RunTasksOnCaller();
+// STANDIN_CEF_REFUSE_TASKS=<event name>: until the named event is signalled,
+// cef_post_task answers 0 and releases the task without running it, as for a
+// thread that takes no more tasks.
+bool RefuseTasks();
+// STANDIN_CEF_ROOT_HELD=1: the root folder counts as held by another browser
+// process: cef_initialize answers 0 and cef_get_exit_code 24, as for a second
+// start on a folder in use (no process is told: there is none).
+bool RootFolderHeld();
 
 }  // namespace standin::failures

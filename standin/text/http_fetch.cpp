@@ -4,6 +4,7 @@
 
 #include "logic/content_disposition.h"
 #include "logic/html_text.h"
+#include "runtime/browsers.h"
 #include "runtime/trace.h"
 
 namespace standin {
@@ -102,7 +103,7 @@ DWORD PickScheme(DWORD supported) {
 FetchResult Fetch(const std::wstring& url, const FetchOptions& options) {
   FetchResult result;
   result.finalUrl = url;
-  std::wstring proxy = EnvString(L"STANDIN_CEF_PROXY");
+  const std::wstring proxy = browsers::ProxyServer();
   Handle session{WinHttpOpen(L"Mozilla/5.0 (Windows NT 10.0; Win64; x64) StandinCef/127.3.2",
                              proxy.empty() ? WINHTTP_ACCESS_TYPE_DEFAULT_PROXY : WINHTTP_ACCESS_TYPE_NAMED_PROXY,
                              proxy.empty() ? WINHTTP_NO_PROXY_NAME : proxy.c_str(),

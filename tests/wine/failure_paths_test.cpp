@@ -1,12 +1,17 @@
 // What the user meets when the runtime fails the program (a browser refused, a
-// close never reported, a browser process the runtime calls finished), and a
-// close that comes through the application's hidden window.
+// close never reported, tasks refused), starts that end by themselves (the
+// runtime ends the browser process or refuses to start, no private folder
+// can be made, a helper's library does not load), credentials asked for by a
+// server or a proxy, and a close that comes through the application's hidden
+// window.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 
 #include "harness/harness.h"
 #include "harness/startup_helpers.h"
+#include "harness/window_helpers.h"
 
 using namespace harness;
 
@@ -113,43 +118,130 @@ TEST(FailurePaths, ACloseNeverReportedEndsAfterItsBoundWithTheRuntimeShutDown) {
   EXPECT_EQ(RunProblems(lines, pid, RunEnd::kShutdown), std::vector<std::string>{});
 }
 
-// cef_execute_process answers 0 or more in the browser process: the runtime
-// says the process has done its work. The program starts nothing more: no
-// window, no box, no cef_initialize; exit code 1 and one debugger line.
-TEST(FailurePaths, ABrowserProcessTheRuntimeCallsFinishedEndsWithoutAWindow) {
-  for (const char* result : {"0", "7"}) {
-    SCOPED_TRACE(std::string("cef_execute_process answers ") + result);
+// ---- starts that end by themselves ---------------------------------------------
+
+// What a run left in a folder, by name.
+std::vector<std::wstring> Leftovers(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(JoinPath(folder, L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return names;
+}
+
+std::vector<std::string> ExpectedLine(const std::wstring& text) { return {Utf8(text)}; }
+
+// A start that ends without a main window: the program shows what it
+// promises (a box to confirm, or nothing), ends with code 1, says why on the
+// debugger output, and leaves nothing in the user's temporary folder.
+struct EndedStart {
+  const char* name;
+  std::wstring args;
+  EnvVars env;
+  // Applied to a runtime folder of the run's own; null: the shared one.
+  void (*damage)(const std::wstring& runtimeDir);
+  bool tempMissing;  // the user's temporary folder does not exist
+  // The box's text for the temporary folder the program was given; null: no box.
+  std::wstring (*box)(const std::wstring& temp);
+  // The debugger output, given the box's text (empty without one).
+  std::vector<std::string> (*output)(const std::wstring& boxText);
+  // What the runtime's trace shows of the run.
+  void (*traced)(const std::vector<std::string>& lines);
+};
+
+void ExecutedWithout(const std::vector<std::string>& lines, const std::string& ret) {
+  const size_t execute = IndexOf(lines, "execute_process");
+  ASSERT_NE(execute, std::string::npos) << Joined(lines);
+  EXPECT_EQ(TraceField(lines[execute], "ret"), ret);
+  EXPECT_EQ(IndexOf(lines, "initialize"), std::string::npos) << Joined(lines);
+}
+
+const EndedStart kEndedStarts[] = {
+    // The runtime says the browser process has done its work: nothing more starts.
+    {"cef_execute_process answers 0", L"about:blank", {{L"STANDIN_CEF_EXECUTE_RESULT", L"0"}}, nullptr, false,
+     nullptr,
+     [](const std::wstring&) {
+       return std::vector<std::string>{"TCefApplication.ExecuteProcess error : the runtime ended the browser process with 0"};
+     },
+     [](const std::vector<std::string>& lines) { ExecutedWithout(lines, "0"); }},
+    {"cef_execute_process answers 7", L"about:blank", {{L"STANDIN_CEF_EXECUTE_RESULT", L"7"}}, nullptr, false,
+     nullptr,
+     [](const std::wstring&) {
+       return std::vector<std::string>{"TCefApplication.ExecuteProcess error : the runtime ended the browser process with 7"};
+     },
+     [](const std::vector<std::string>& lines) { ExecutedWithout(lines, "7"); }},
+    // Never the shared default folder instead: the user is told.
+    {"the private root folder cannot be made", L"about:blank", {}, nullptr, true,
+     [](const std::wstring& temp) {
+       return Lines({L"Cannot create the browser's folder !", L"", L"The temporary folder must be writable: " + temp});
+     },
+     [](const std::wstring& boxText) { return ExpectedLine(boxText); },
+     [](const std::vector<std::string>& lines) { ExecutedWithout(lines, "-1"); }},
+    // Another browser process holds the root folder: the runtime refuses with 24.
+    {"cef_initialize refused with exit code 24", L"about:blank", {{L"STANDIN_CEF_ROOT_HELD", L"1"}}, nullptr, false,
+     nullptr,
+     [](const std::wstring&) {
+       return std::vector<std::string>{"TCefApplication.InitializeLibrary error : cef_initialize failed, exit code 24"};
+     },
+     [](const std::vector<std::string>& lines) {
+       const size_t init = IndexOf(lines, "initialize");
+       ASSERT_NE(init, std::string::npos) << Joined(lines);
+       EXPECT_EQ(TraceField(lines[init], "ok"), "0");
+       EXPECT_EQ(TraceField(lines[init], "already_running"), "1");
+       EXPECT_EQ(IndexOf(lines, "shutdown"), std::string::npos) << Joined(lines);
+     }},
+    // A helper is the runtime's start, not the user's: it shows nothing.
+    {"a renderer whose runtime library does not load", L"--type=renderer", {},
+     [](const std::wstring& dir) { ReplaceFile(StandinVariant(L"bad_import"), JoinPath(dir, L"libcef.dll")); }, false,
+     nullptr,
+     [](const std::wstring&) {
+       return ExpectedLine(Lines({L"Error loading libcef.dll", L"", L"Error code : 0x0000007E",
+                                  SystemMessage(ERROR_MOD_NOT_FOUND)}));
+     },
+     [](const std::vector<std::string>& lines) { EXPECT_TRUE(lines.empty()) << Joined(lines); }},
+};
+
+TEST(FailurePaths, StartsThatEndByThemselvesSayWhyAndLeaveNothingBehind) {
+  for (const EndedStart& c : kEndedStarts) {
+    SCOPED_TRACE(c.name);
+    std::optional<ScratchRuntime> runtime;
+    if (c.damage) {
+      c.damage(runtime.emplace().path());
+      if (HasFatalFailure()) return;
+    }
+    ScratchDir temp;
+    const std::wstring tempFolder = c.tempMissing ? temp.File(L"ausente") : temp.path();
     Trace trace;
-    std::atomic<bool> window{false};  // the main window, seen at any time
-    DebugHooks hooks;
-    hooks.during = [&](DWORD pid) {
-      HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-      WaitUntil([&] {
-        if (FindTopLevel(pid, L"TForm1")) window = true;
-        return !process || WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
-      }, 20000, 5);
-      if (process) CloseHandle(process);
-    };
-    DebuggedRun run = RunUnderDebugger(
-        Program(),
-        {.args = L"about:blank",
-         .env = {trace.Env(), kTextEngine, {L"STANDIN_CEF_EXECUTE_RESULT", Wide(result)}},
-         .expectShutdown = false,
-         .expectedErrors = {"TCefApplication.ExecuteProcess error : the runtime ended the browser process"}},
-        hooks);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_FALSE(run.showedBox);
-    EXPECT_FALSE(window);
-    EXPECT_EQ(run.debugOutput, std::vector<std::string>{
-                                   std::string("TCefApplication.ExecuteProcess error : the runtime ended the "
-                                               "browser process with ") + result});
-    const auto lines = trace.Lines();
-    const size_t execute = IndexOf(lines, "execute_process");
-    ASSERT_NE(execute, std::string::npos) << Joined(lines);
-    EXPECT_EQ(TraceField(lines[execute], "ret"), result);
-    EXPECT_EQ(IndexOf(lines, "initialize"), std::string::npos) << Joined(lines);
-    DWORD pid = static_cast<DWORD>(std::stoul(TraceField(lines[execute], "pid")));
-    EXPECT_EQ(RunProblems(lines, pid, RunEnd::kNoShutdown), std::vector<std::string>{});
+    EnvVars env = c.env;
+    env.insert(env.end(), {trace.Env(), {L"TMP", tempFolder}, {L"TEMP", tempFolder}});
+    LaunchOptions options = StartWith(c.args, env);
+    options.expectShutdown = false;
+    options.expectTrace = !c.damage;  // a runtime library that does not load writes no trace
+    options.expectedErrors = ErrorLines(c.output(L""));
+    auto app = Launch(runtime ? runtime->Program() : Program(), options);
+    ASSERT_TRUE(app);
+    std::wstring boxText;
+    if (c.box) {
+      std::optional<MessageBoxInfo> box = WaitForMessageBox(app->pid());
+      ASSERT_TRUE(box) << "no message box";
+      boxText = box->text;
+      EXPECT_EQ(box->title, L"Error");
+      EXPECT_EQ(box->text, c.box(tempFolder + L"\\")) << Utf8(box->text);
+      EXPECT_TRUE(box->hasErrorIcon);
+      PressOk(box->hwnd);
+    }
+    WatchedEnd end = WatchUntilExit(*app);
+    if (c.box) std::erase(end.windowClassesSeen, L"#32770");
+    EXPECT_TRUE(end.windowClassesSeen.empty()) << Utf8(end.windowClassesSeen.front());
+    EXPECT_EQ(end.exitCode, 1);
+    EXPECT_EQ(DebugOutputOf(app->pid()), c.output(boxText));
+    c.traced(trace.Lines());
+    EXPECT_EQ(Leftovers(temp.path()), std::vector<std::wstring>{}) << "left in the temporary folder";
   }
 }
 
@@ -175,29 +267,83 @@ TEST(FailurePaths, WmCloseToTheApplicationWindowEndsLikeAClose) {
   EXPECT_LT(gone, shutdown);
 }
 
-// The start page answers 401: the program turned the runtime's login prompt
-// off and declines the request, so the server's page is shown, with no prompt.
-TEST(FailurePaths, AStartPageThatAsksForCredentialsShowsTheServersPage) {
-  HttpServer server;
-  server.Route("/mirel_rel/", {401, "text/html; charset=utf-8", "<title>Acesso negado</title>Sem acesso.",
-                               {"WWW-Authenticate: Basic realm=\"Relatorios\""}});
-  Trace trace;
-  auto app = Launch(Program(), StartWith(server.Url("/mirel_rel/"), {trace.Env()}));
-  ASSERT_TRUE(app);
-  HWND form = WaitForTopLevel(app->pid(), L"TForm1");
-  ASSERT_TRUE(form);
-  ASSERT_TRUE(trace.WaitFor("page_shown"));
-  const auto auth = trace.Events("auth");
-  ASSERT_EQ(auth.size(), 1u);
-  EXPECT_EQ(TraceField(auth[0], "ret"), "0");
-  EXPECT_EQ(TraceField(auth[0], "prompt"), "0");
-  EXPECT_EQ(FindTopLevel(app->pid(), L"#32770"), nullptr);
-  EXPECT_EQ(TraceField(trace.Events("page_shown")[0], "title"), "Acesso negado");
-  HWND view = FindDescendant(form, L"StandinTextView");
-  ASSERT_TRUE(view);
-  EXPECT_EQ(WindowText(GetDlgItem(view, 2)), L"Acesso negado");
-  CloseAsUser(form);
-  EXPECT_EQ(app->WaitExit(), 0);
+// Credentials asked for by the server (401), or by the proxy the user gave the
+// runtime (--proxy-server, 407): the program turned the runtime's login prompt
+// off and declines both alike, so the page sent with the refusal is shown,
+// with no prompt.
+TEST(FailurePaths, CredentialsAskedByTheServerOrAProxyAreDeclinedAndTheRefusalIsShown) {
+  for (const bool proxy : {false, true}) {
+    SCOPED_TRACE(proxy ? "a proxy asks (407)" : "the server asks (401)");
+    HttpServer server;  // the site itself, or the proxy every request goes through
+    // Through a proxy a request names the whole address.
+    const std::string site = proxy ? "http://relatorios.intranet:8080/mirel_rel/" : "/mirel_rel/";
+    const std::string title = proxy ? "Proxy recusou" : "Acesso negado";
+    server.Route(site, {proxy ? 407 : 401, "text/html; charset=utf-8", "<title>" + title + "</title>Sem acesso.",
+                        {proxy ? "Proxy-Authenticate: Basic realm=\"Proxy\"" : "WWW-Authenticate: Basic realm=\"Relatorios\""}});
+    const std::wstring args = proxy ? L"--proxy-server=127.0.0.1:" + std::to_wstring(server.port()) + L" " + Wide(site)
+                                    : server.Url(site);
+    Trace trace;
+    auto app = Launch(Program(), StartWith(args, {trace.Env()}));
+    ASSERT_TRUE(app);
+    HWND form = WaitForTopLevel(app->pid(), L"TForm1");
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(trace.WaitFor("page_shown"));
+    EXPECT_EQ(server.Hits(site), 1);
+    const auto auth = trace.Events("auth");
+    ASSERT_EQ(auth.size(), 1u);
+    EXPECT_EQ(TraceField(auth[0], "is_proxy"), proxy ? "1" : "0");
+    EXPECT_EQ(TraceField(auth[0], "host"), "127.0.0.1");
+    EXPECT_EQ(TraceField(auth[0], "port"), std::to_string(server.port()));
+    EXPECT_EQ(TraceField(auth[0], "realm"), proxy ? "Proxy" : "Relatorios");
+    EXPECT_EQ(TraceField(auth[0], "ret"), "0");
+    EXPECT_EQ(TraceField(auth[0], "prompt"), "0");
+    EXPECT_EQ(FindTopLevel(app->pid(), L"#32770"), nullptr);
+    EXPECT_EQ(TraceField(trace.Events("page_shown")[0], "title"), title);
+    HWND view = FindDescendant(form, L"StandinTextView");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(Utf8(WindowText(GetDlgItem(view, kTitleId))), title);
+    CloseAsUser(form);
+    EXPECT_EQ(app->WaitExit(), 0);
+  }
+}
+
+// The runtime refuses the program's tasks: "Voltar" and a zoom step are not
+// carried out, their tasks are given back unrun, and the debugger output
+// says so for each; the page stays as it was. Once the runtime takes tasks
+// again the window closes as usual.
+TEST(FailurePaths, TasksTheRuntimeRefusesAreDroppedAndSaidSo) {
+  ProgramOnServer p;
+  p.server.Page("/", "<html><head><title>Inicio</title></head><body><a href='/dois'>Segunda</a></body></html>");
+  p.server.Page("/dois", "<html><head><title>Segunda</title></head><body>Fim</body></html>");
+  Hold refusing(L"STANDIN_CEF_REFUSE_TASKS");
+  p.w = StartMainWindow(StartWith(p.server.Url("/"), {p.trace.Env(), refusing.Env()}));
+  ASSERT_TRUE(p.w.form);
+  ASSERT_TRUE(p.trace.WaitFor("after_created"));
+  const std::string id = TraceField(p.trace.Events("after_created")[0], "id");
+  ASSERT_TRUE(WaitUntil([&] { return (p.view = FindDescendant(p.w.area, L"StandinTextView")) != nullptr; }));
+  ASSERT_TRUE(p.Painted(id, 1));
+  ASSERT_TRUE(p.FollowLink(p.view, [](HWND view) { ClickCentre(GetDlgItem(view, kFirstLinkId)); }, "/dois"));
+  ASSERT_TRUE(ShowsPage(p.trace, id, "Segunda"));
+
+  ASSERT_TRUE(MakeForeground(p.w.form));
+  ClickCentre(p.w.voltar);
+  ASSERT_TRUE(p.trace.WaitFor("task_dropped", 1));
+  ASSERT_TRUE(MakeForeground(p.w.form));
+  PressKey(VK_OEM_PLUS, false, true);
+  ASSERT_TRUE(p.trace.WaitFor("task_dropped", 2));
+  const auto posts = p.trace.Events("post_task");
+  ASSERT_EQ(posts.size(), 2u);
+  for (const std::string& post : posts) EXPECT_EQ(TraceField(post, "ret"), "0") << post;
+  EXPECT_EQ(DebugOutputOf(p.w.app->pid()),
+            (std::vector<std::string>{"TChromium.GoBack error : the runtime refused the task",
+                                      "TChromium.Zoom error : the runtime refused the task"}));
+  EXPECT_EQ(FindTopLevel(p.w.app->pid(), L"#32770"), nullptr);
+
+  refusing.Release();
+  EXPECT_EQ(p.Close(), 0);
+  EXPECT_TRUE(p.trace.Events("go_back").empty());
+  EXPECT_TRUE(p.trace.Events("set_zoom_level").empty());
+  EXPECT_EQ(PageTitleOf(p.trace, id), "Segunda");
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ std::vector<std::wstring> ProgramWindowClasses(DWORD pid) {
   std::vector<std::wstring> classes;
   for (HWND hwnd : TopLevelWindows(pid)) {
     std::wstring cls = ClassName(hwnd);
-    if (!IsWineHelperWindow(cls)) classes.push_back(cls);
+    // A window destroyed since it was listed has no class any more.
+    if (!cls.empty() && !IsWineHelperWindow(cls)) classes.push_back(cls);
   }
   return classes;
 }
