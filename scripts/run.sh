@@ -17,7 +17,8 @@
 # waits for the window and then for its page to be painted (the stand-in
 # runtime's trace says so: 60 s at most, 180 s for i686 under emulation),
 # saves a screenshot to build/screenshot.png, says where, and closes the
-# program. A page not painted in time is said, and the exit code is 1.
+# program. A page not painted in time is said, and the exit code is 1; so is,
+# with --demo, a screenshot that shows no page.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -55,6 +56,20 @@ fi
 echo "run: Wine prefix $WINEPREFIX ($arch)"
 exe_in_build=build/$arch/runtime/Mirel_Relatorios.exe
 exe=$root/$exe_in_build
+
+# shows_page SHOT: whether a screenshot of the window shows the demo page. Its
+# page area (below the caption and the bar, inside the frame: the middle of
+# the window's lower two thirds) holds text, a chart and a table in either
+# engine's rendering, so many colours; an unpainted or blank one holds one
+# or two.
+shows_page() {
+  local w h colours
+  read -r w h < <(identify -format '%w %h\n' "$1" 2>/dev/null)
+  [ -n "$h" ] || return 1
+  colours=$(convert "$1" -crop "$((w * 9 / 10))x$((h * 6 / 10))+$((w / 20))+$((h * 3 / 10))" +repage \
+    -format '%k' info: 2>/dev/null) || return 1
+  ((colours >= 10))
+}
 
 server_pid=""
 xvfb_pid=""
@@ -160,6 +175,10 @@ shot=$root/build/screenshot.png
 if kill -0 "$app_pid" 2>/dev/null && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
   echo "run: screenshot of the window saved to $shot"
+  if ((demo)) && [ -n "$painted" ] && ! shows_page "$shot"; then
+    echo "run: the screenshot shows no page although the runtime said it was painted"
+    status=1
+  fi
 else
   import -window root "$shot" 2>/dev/null || true
   wait "$app_pid" && code=0 || code=$?

@@ -135,6 +135,12 @@ void ChromiumEngine::RefreshTargetInfo(const std::string& targetId) {
                 });
 }
 
+void ChromiumEngine::OnLoadedPageCaptured(const std::string& sessionId, std::string base64) {
+  std::lock_guard<std::mutex> lock(pagesLock_);
+  auto it = pagesBySession_.find(sessionId);
+  if (it != pagesBySession_.end()) it->second->OnLoadedPageCaptured(std::move(base64));
+}
+
 void ChromiumEngine::ForgetPage(ChromiumPage* page) {
   std::lock_guard<std::mutex> lock(pagesLock_);
   auto it = pagesBySession_.find(page->SessionId());

@@ -55,6 +55,8 @@ class ChromiumEngine : public PageEngine {
   // a title that the page's document sets) and hands them to its page.
   void RefreshTargetInfo(const std::string& targetId);
   void ClosePopup(PopupWindow* popup);
+  // Reading thread: hands a capture to the page of the session, if it is still there.
+  void OnLoadedPageCaptured(const std::string& sessionId, std::string base64);
   // Chromium's own resident memory figure is read by the benchmark.
   ChromiumProcess* Process() { return process_.get(); }
 

@@ -258,6 +258,7 @@ void ChromiumPage::OnEvent(const std::string& method, const Json& params) {
       loadedUrl_ = params["frame"].value("url", "");
     if (method == "Page.loadEventFired") {
       paintPending_ = true;
+      CaptureLoadedPage();
       engine_->OnFirstPageLoaded();
       engine_->RefreshTargetInfo(targetId_);
     }
@@ -358,6 +359,31 @@ void ChromiumPage::ShowFailure(const std::wstring& text) {
   if (window_) InvalidateRect(window_, nullptr, TRUE);
 }
 
+void ChromiumPage::CaptureLoadedPage() {
+  loadedFrame_ = UINT64_MAX;
+  ChromiumEngine* engine = engine_;
+  std::string session = sessionId_;
+  // Captured as the high-DPI frames are: at the device's scale, the window's size.
+  engine_->Client().Send("Page.captureScreenshot", {{"format", "jpeg"}, {"quality", kJpegQuality}},
+                         sessionId_, [engine, session](const Json& result, const Json* error) {
+                           const bool ok = !error && result.contains("data") && result["data"].is_string();
+                           engine->OnLoadedPageCaptured(session, ok ? result["data"].get<std::string>() : "");
+                         });
+}
+
+void ChromiumPage::OnLoadedPageCaptured(std::string base64) {
+  // Without a capture, the next frame painted has to do.
+  if (base64.empty()) loadedFrame_ = 0;
+  else if (decoder_) loadedFrame_ = decoder_->Submit(std::move(base64));
+}
+
+void ChromiumPage::ReportPaintedPage() {
+  if (!paintPending_ || !failure_.empty() || frame_.serial < loadedFrame_ || !IsWindowVisible(window_))
+    return;
+  paintPending_ = false;
+  if (host_) host_->PagePainted(Wide(loadedUrl_.empty() ? lastUrl_ : loadedUrl_));
+}
+
 void ChromiumPage::PaintLatestFrame() {
   framePosted_ = false;
   if (!decoder_ || !decoder_->TakeLatest(frame_)) return;
@@ -365,10 +391,7 @@ void ChromiumPage::PaintLatestFrame() {
   Paint(dc);
   ReleaseDC(window_, dc);
   ++painted_;
-  if (paintPending_ && failure_.empty()) {
-    paintPending_ = false;
-    if (host_) host_->PagePainted(Wide(loadedUrl_.empty() ? lastUrl_ : loadedUrl_));
-  }
+  ReportPaintedPage();
   if (onPainted) onPainted(frame_);
 }
 
@@ -417,6 +440,7 @@ LRESULT ChromiumPage::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       HDC dc = BeginPaint(window_, &ps);
       Paint(dc);
       EndPaint(window_, &ps);
+      ReportPaintedPage();
       return 0;
     }
     case WM_ERASEBKGND:

@@ -58,6 +58,9 @@ class ChromiumPage : public PageView {
   void OnTargetInfo(const std::string& url, const std::string& title);
   // UI thread: Chromium or the page's renderer is gone; the window says so.
   void ShowFailure(const std::wstring& text);
+  // Reading thread: the capture of the page asked for at its load event
+  // (empty if Chromium could not make it).
+  void OnLoadedPageCaptured(std::string base64);
   // Called after each painted frame (for measurements).
   std::function<void(const Frame&)> onPainted;
   uint64_t FramesPainted() const { return painted_; }
@@ -71,6 +74,8 @@ class ChromiumPage : public PageView {
   void ApplyViewport();
   void PaintLatestFrame();
   void Paint(HDC dc);
+  void CaptureLoadedPage();
+  void ReportPaintedPage();
   void OnRequestPaused(const Json& params);
   void OnAuthRequired(const Json& params);
   void OnCertificateError(const Json& params);
@@ -123,9 +128,13 @@ class ChromiumPage : public PageView {
   std::string refusedUrl_;
   bool errorPageAsked_ = false;
   std::string lastUrl_, lastTitle_;
-  // The page loaded last, reported with the first frame painted after its load.
+  // The page loaded last, reported once a frame made after its load is
+  // painted in the visible window: frames on their way at the load event can
+  // still show the page before it (blank), so the page is captured then and
+  // that capture's frame, or a newer one, is the first that counts.
   std::string loadedUrl_;
   bool paintPending_ = false;
+  std::atomic<uint64_t> loadedFrame_{UINT64_MAX};
   // Chromium's renderer can crash when the mouse moves over the page (or its
   // cursor is asked for) while the first navigation leaves the initial empty
   // document: mouse moves wait until a page has committed.

@@ -94,16 +94,35 @@ void RemoveTreeNative(const std::wstring& dir) {
   RemoveDirectoryW(dir.c_str());
 }
 
-// Chromium leaves Unix symbolic links in its folder (its profile lock) that
-// Windows' file calls cannot remove under Wine: Unix's rm can.
-void RemoveTree(const std::wstring& dir) {
+// Chromium's own temporary folder under Linux (see LaunchUnderWine), whose
+// path its launcher notes in the profile.
+constexpr char kTempPrefix[] = "standin-chromium-tmp.";
+constexpr char kTempNote[] = "temp-folder";
+
+// The temporary folder noted in the profile dir, if it is one of ours.
+std::string NotedTempFolder(const std::wstring& dir) {
+  std::ifstream in(std::filesystem::path(dir) / kTempNote, std::ios::binary);
+  std::string path;
+  std::getline(in, path);
+  const size_t name = path.rfind('/');
+  const bool ours = !path.empty() && path[0] == '/' && name != std::string::npos &&
+                    path.compare(name + 1, sizeof kTempPrefix - 1, kTempPrefix) == 0 &&
+                    path.find("/..") == std::string::npos;
+  return ours ? path : std::string();
+}
+
+// A profile folder and the temporary folder it notes. Chromium leaves Unix
+// symbolic links in its folder (its profile lock) that Windows' file calls
+// cannot remove under Wine: Unix's rm can.
+void RemoveProfile(const std::wstring& dir) {
   std::string unixDir = RunningUnderWine() && WineSpawn() ? UnixPath(dir) : std::string();
   if (unixDir.empty()) {
     RemoveTreeNative(dir);
     return;
   }
-  std::string rm = "/bin/rm", flags = "-rf";
-  char* argv[] = {rm.data(), flags.data(), unixDir.data(), nullptr};
+  std::string rm = "/bin/rm", flags = "-rf", temp = NotedTempFolder(dir);
+  char* argv[] = {rm.data(), flags.data(), unixDir.data(), temp.empty() ? nullptr : temp.data(),
+                  nullptr};
   WineSpawn()(argv, 1);
 }
 
@@ -136,7 +155,7 @@ void RemoveAbandonedUserDataDirs() {
       CloseHandle(owner);
       if (running) continue;
     }
-    RemoveTree(std::wstring(temp) + name);
+    RemoveProfile(std::wstring(temp) + name);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -199,11 +218,16 @@ bool ChromiumProcess::LaunchUnderWine(const std::vector<std::string>& flags) {
   // character (a digit) in brackets, so that grep does not find itself. Run
   // by root, Chromium would raise its threads' priority above ours and starve
   // the decoding of its frames: it loses that right (where it can be taken
-  // away), as for any other user.
+  // away), as for any other user. Chromium keeps its singleton's socket in a
+  // folder of the temporary folder, which a forced end leaves behind: it gets
+  // a temporary folder of its own, noted in the profile and removed with it
+  // (short, since a socket's path is limited to 107 bytes).
   std::vector<std::string> args = {
       "/usr/bin/setpriv", "--pdeathsig", "TERM", "/bin/sh", "-c",
       "d=$1; shift; c=; t=; "
       "trap 't=1; [ -n \"$c\" ] && kill $c 2>/dev/null' TERM HUP INT; "
+      "x=$(mktemp -d \"${TMPDIR:-/tmp}/" + std::string(kTempPrefix) + "XXXXXX\") && "
+      "printf '%s' \"$x\" > \"$d/" + kTempNote + "\" && export TMPDIR=\"$x\"; "
       "setpriv --bounding-set -sys_nice true 2>/dev/null && set -- setpriv --bounding-set -sys_nice \"$@\"; "
       "\"$@\" >/dev/null 2>&1 </dev/null & c=$!; echo $c > \"$d/launcher.pid\"; "
       "[ -n \"$t\" ] && kill $c 2>/dev/null; "
@@ -211,7 +235,7 @@ bool ChromiumProcess::LaunchUnderWine(const std::vector<std::string>& flags) {
       "p=$(printf '%s' \"${d%?}\" | sed 's/[].[*^$\\\\]/\\\\&/g')[${d#\"${d%?}\"}]; n=0; "
       "while [ $n -lt 600 ] && grep -lz -e \"$p\" /proc/[0-9]*/cmdline 2>/dev/null | grep -qv \"^/proc/$$/\"; "
       "do n=$((n+1)); sleep 0.1; done; "
-      "rm -rf \"$d\"",
+      "rm -rf \"$d\" ${x:+\"$x\"}",
       "sh", dir, kLinuxChromium};
   args.insert(args.end(), flags.begin(), flags.end());
   args.push_back("--user-data-dir=" + dir);
@@ -329,7 +353,7 @@ ChromiumProcess::~ChromiumProcess() {
   }
   if (process_) CloseHandle(process_);
   if (job_) CloseHandle(job_);
-  if (!userDataDir_.empty()) RemoveTree(userDataDir_);
+  if (!userDataDir_.empty()) RemoveProfile(userDataDir_);
   if (exitEvent_) CloseHandle(exitEvent_);
 }
 

@@ -67,8 +67,9 @@ FrameDecoder::~FrameDecoder() {
   thread_.join();
 }
 
-void FrameDecoder::Submit(std::string base64, int token) {
+uint64_t FrameDecoder::Submit(std::string base64, int token) {
   std::optional<int> dropped;
+  uint64_t serial;
   {
     std::lock_guard<std::mutex> lock(lock_);
     if (hasPending_) {
@@ -77,10 +78,12 @@ void FrameDecoder::Submit(std::string base64, int token) {
     }
     pending_.swap(base64);
     pendingToken_ = token;
+    pendingSerial_ = serial = ++serial_;
     hasPending_ = true;
   }
   wake_.notify_one();
   if (dropped) Release(*dropped);
+  return serial;
 }
 
 void FrameDecoder::Release(int token) {
@@ -108,19 +111,21 @@ void FrameDecoder::Run() {
   Frame work;
   for (;;) {
     int token;
+    uint64_t serial;
     {
       std::unique_lock<std::mutex> lock(lock_);
       wake_.wait(lock, [this] { return stop_ || hasPending_; });
       if (stop_) break;
       base64.swap(pending_);
       token = pendingToken_;
+      serial = pendingSerial_;
       hasPending_ = false;
     }
     Release(token);  // the next frame is made while this one is decoded
     if (!DecodeBase64(base64, bytes) || !DecodeImage(factory, bytes.data(), bytes.size(), work)) continue;
     {
       std::lock_guard<std::mutex> lock(lock_);
-      work.serial = ++serial_;
+      work.serial = serial;
       if (hasReady_) ++skipped_;  // the UI thread never took the one before
       std::swap(work, ready_);
       hasReady_ = true;

@@ -24,7 +24,7 @@ struct Frame {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
-  uint64_t serial = 0;
+  uint64_t serial = 0;  // its place among the frames submitted, from 1
 };
 
 // A WIC factory for the calling thread (COM initialised there); null on failure.
@@ -43,8 +43,9 @@ class FrameDecoder {
   FrameDecoder(const FrameDecoder&) = delete;
   FrameDecoder& operator=(const FrameDecoder&) = delete;
 
-  // Any thread: queues a base64 image, dropping one not decoded yet.
-  void Submit(std::string base64, int token = 0);
+  // Any thread: queues a base64 image, dropping one not decoded yet; returns
+  // the serial its frame will have.
+  uint64_t Submit(std::string base64, int token = 0);
   // Swaps the newest decoded frame into frame (whose old buffer is reused).
   // False when nothing new came since the last call.
   bool TakeLatest(Frame& frame);
@@ -63,6 +64,7 @@ class FrameDecoder {
   std::string pending_;  // base64 waiting for the decoder
   bool hasPending_ = false;
   int pendingToken_ = 0;
+  uint64_t pendingSerial_ = 0;
   Frame ready_;          // decoded, waiting for the UI thread
   bool hasReady_ = false;
   uint64_t skipped_ = 0;

@@ -4,6 +4,7 @@
 // process is killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,11 +52,8 @@ bool Near(COLORREF a, COLORREF b) {
          << ", not " << colour << (IsWindow(window) ? "" : " (no window)");
 }
 
-// Chromium's user-data folders in the temporary folder that name process pid.
-int ProfileFoldersOf(DWORD pid) {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring pattern = std::wstring(temp) + L"standin-chromium-" + std::to_wstring(pid) + L"-*";
+// How many files or folders a wildcard pattern matches.
+int Matches(const std::wstring& pattern) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return 0;
@@ -64,6 +62,46 @@ int ProfileFoldersOf(DWORD pid) {
   while (FindNextFileW(search, &found));
   FindClose(search);
   return count;
+}
+
+// Chromium's user-data folders in the temporary folder that name process pid.
+int ProfileFoldersOf(DWORD pid) {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  return Matches(std::wstring(temp) + L"standin-chromium-" + std::to_wstring(pid) + L"-*");
+}
+
+std::string FileText(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The temporary folder (TMPDIR) of a Chromium process serving pid, as Windows
+// names it through Z:; empty if none runs or it has none of its own.
+std::wstring ChromiumTempFolderOf(DWORD pid) {
+  const std::string mark = "standin-chromium-" + std::to_string(pid) + "-";
+  std::string folder;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
+  if (search == INVALID_HANDLE_VALUE) return {};
+  do {
+    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+    // Chromium's own processes, not the shells that start it.
+    const std::wstring proc = std::wstring(L"Z:\\proc\\") + found.cFileName;
+    const std::string cmdline = FileText(proc + L"\\cmdline");
+    const std::string program = cmdline.substr(0, cmdline.find('\0'));
+    if (cmdline.find(mark) == std::string::npos || program.find("chromium") == std::string::npos)
+      continue;
+    const std::string env = '\0' + FileText(proc + L"\\environ");
+    const size_t at = env.find(std::string("\0TMPDIR=", 8));
+    if (at != std::string::npos) folder = env.substr(at + 8, env.find('\0', at + 8) - at - 8);
+  } while (folder.empty() && FindNextFileW(search, &found));
+  FindClose(search);
+  if (folder.empty()) return {};
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  return L"Z:" + Wide(folder);
 }
 
 void TypeKey(WORD vk) {
@@ -142,12 +180,7 @@ class ChromiumEngine : public ::testing::Test {
     EXPECT_EQ(host->WaitExit(30000), 0);
   }
 
-  std::string Log() const {
-    std::ifstream in(std::filesystem::path(log.File(L"host.log")), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Log() const { return FileText(log.File(L"host.log")); }
 
   bool WaitForLog(const std::string& text, DWORD timeoutMs = 20000) {
     return WaitUntil([&] { return Log().find(text) != std::string::npos; }, timeoutMs, 50);
@@ -251,12 +284,18 @@ TEST_F(ChromiumEngine, KillingTheProcessLeavesNoChromiumBehind) {
   DWORD pid = host->pid();
   ASSERT_GT(ChromiumProcessesOf(pid), 0);
   ASSERT_GT(ProfileFoldersOf(pid), 0);
+  // Chromium's singleton (a socket and its folder, org.chromium.Chromium.*)
+  // lives in a temporary folder of its own, not the system's.
+  const std::wstring temp = ChromiumTempFolderOf(pid);
+  ASSERT_NE(temp, L"") << "Chromium runs with the system's temporary folder";
+  EXPECT_EQ(Matches(temp + L"\\org.chromium.Chromium.*"), 1) << Utf8(temp);
   host->Kill();
   // The launcher that removes the profile names it on its command line and
   // removes it as its last step, once every Chromium process has ended: when
   // no process names the folder any more, it must be gone.
   ASSERT_TRUE(WaitUntil([&] { return ChromiumProcessesOf(pid) == 0; }, 20000)) << "Chromium outlived the program";
   EXPECT_EQ(ProfileFoldersOf(pid), 0) << "Chromium's profile stays in the temporary folder";
+  EXPECT_FALSE(FileExists(temp)) << "Chromium's temporary folder stays: " << Utf8(temp);
 }
 
 }  // namespace
