@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,9 +105,14 @@ class WindowShortcuts : public ::testing::TestWithParam<Place>, protected Progra
       default: return view;
     }
   }
-  bool FocusIsOnHolder() const {
-    HWND holder = Holder();
-    return WaitUntil([&] { return FocusOf(holder) == holder; }, 10000);
+  // Keys typed now go to the holder: they go to the foreground window's
+  // thread, and there to the window with the focus.
+  ::testing::AssertionResult KeysGoToHolder() const {
+    const HWND holder = Holder();
+    if (WaitUntil([&] { return GetForegroundWindow() == w.form && FocusOf(holder) == holder; }, 10000))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (GetForegroundWindow() == w.form ? "the focus is not on its holder"
+                                                                               : "the window is not in front");
   }
   // Puts the focus on a button without clicking it: pressed, the button takes
   // the focus; let go beside it, it does nothing.
@@ -116,9 +122,20 @@ class WindowShortcuts : public ::testing::TestWithParam<Place>, protected Progra
     const POINT on{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, beside{r.right + 200, on.y};
     SendMouse({{on, MOUSEEVENTF_LEFTDOWN}, {beside, MOUSEEVENTF_LEFTUP}});
   }
+  // Cancelled as soon as it is on screen, the dialog gives the window back the
+  // foreground. But the dialog is a window of the runtime's thread, with a
+  // display connection of its own: under load Wine's X11 driver on the
+  // window's thread has been seen to read the dialog's taking the focus only
+  // after that, as focus gone to another program, and to put the desktop in
+  // front. A user clicks the window then; so does the test, and says so.
   void CancelPrintDialog() {
     EXPECT_TRUE(CancelPrintDialogs(trace, w.app->pid(), 1));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(w.form) != FALSE; }));
+    const auto front = [&] { return GetForegroundWindow() == w.form || GetForegroundWindow() == GetDesktopWindow(); };
+    if (WaitUntil(front) && GetForegroundWindow() == GetDesktopWindow()) {
+      fprintf(stderr, "harness: the print dialog, cancelled, left the desktop in front; the window is brought back\n");
+      EXPECT_TRUE(MakeForeground(w.form));
+    }
   }
   // The trace's key lines, to show what became of the keys.
   std::string KeyLines() const {
@@ -137,7 +154,7 @@ TEST_P(WindowShortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
   const Where where = GetParam().where;
   if (where != Where::Page) FocusButton(Holder());
   ASSERT_TRUE(MakeForeground(w.form));
-  ASSERT_TRUE(FocusIsOnHolder());
+  ASSERT_TRUE(KeysGoToHolder());
   for (const Key& key : kKeys) {
     SCOPED_TRACE(key.name);
     const size_t before = trace.Events(key.event).size(), painted = trace.Events("page_painted").size();
@@ -150,7 +167,7 @@ TEST_P(WindowShortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
     // The page loaded again is painted once more: the next key comes after it.
     if (std::string(key.event) == "reload") EXPECT_TRUE(trace.WaitFor("page_painted", painted + 1, 30000));
     if (std::string(key.event) == "print") CancelPrintDialog();
-    ASSERT_TRUE(FocusIsOnHolder());
+    ASSERT_TRUE(KeysGoToHolder());
   }
   EXPECT_EQ(trace.Events("print").size(), 1u);
   EXPECT_EQ(trace.Events("print_dialog").size(), 1u);
@@ -160,20 +177,14 @@ TEST_P(WindowShortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
   if (where == Where::Page) {
     // A letter and Backspace reach the page; every key-down that reached it is
     // one of those or a modifier, and every character one of theirs.
-    // (Pressed again while not seen: a key can be lost on a loaded display, as a click can.)
     const size_t letters = trace.Events("key_to_page").size();
-    auto backspaceReached = [&] {
+    PressKey('A');
+    PressKey(VK_BACK);
+    ASSERT_TRUE(WaitUntil([&] {
       for (const std::string& line : trace.Events("key_to_page"))
         if (TraceField(line, "type") == "rawkeydown" && TraceField(line, "vk") == "8") return true;
       return false;
-    };
-    for (int attempt = 0; attempt < 5 && !backspaceReached(); ++attempt) {
-      ASSERT_TRUE(FocusIsOnHolder());
-      PressKey('A');
-      PressKey(VK_BACK);
-      WaitUntil(backspaceReached, 10000);
-    }
-    ASSERT_TRUE(backspaceReached()) << "Backspace never reached the page\n" << KeyLines();
+    }, 30000)) << "Backspace never reached the page\n" << KeyLines();
     EXPECT_GT(trace.Events("key_to_page").size(), letters);
     for (const std::string& line : trace.Events("key_to_page")) {
       EXPECT_EQ(TraceField(line, "id"), mainId);
