@@ -173,6 +173,7 @@ class Browser : public PageHost {
   HWND window_ = nullptr;
   std::unique_ptr<PageView> view_;
   enum class Closing { kNo, kPending, kAccepted } closing_ = Closing::kNo;
+  enum class Unload { kNotYet, kRunning, kDone } unload_ = Unload::kNotYet;
   HANDLE closeEvent_ = nullptr;
   double zoomLevel_ = 0.0;
   // The embedder consumed a key-down: its characters and release go nowhere
@@ -451,6 +452,19 @@ void ContinueClose(int id) {
     CancelModalDialogs();
     if (ui::PostAfter([id] { ContinueClose(id); }, 20)) return;
   }
+  // do_close comes after the page's unload handlers have run (once per browser).
+  if (browser->unload_ != Browser::Unload::kDone) {
+    if (browser->unload_ == Browser::Unload::kRunning) return;
+    browser->unload_ = Browser::Unload::kRunning;
+    browser->view_->RunUnloadHandlers([id](bool ran) {
+      Browser* unloaded = Find(id);
+      if (!unloaded) return;
+      unloaded->unload_ = Browser::Unload::kDone;
+      Trace("unload", IdText(id) + " ran=" + (ran ? "1" : "0"));
+      ContinueClose(id);
+    });
+    return;
+  }
   browser->closing_ = Browser::Closing::kAccepted;
   HWND root = GetAncestor(browser->window_, GA_ROOT);
   int ret = -1;
@@ -484,7 +498,9 @@ void RequestClose(int id, bool force) {
   if (!browser || browser->closing_ == Browser::Closing::kAccepted) return;
   if (browser->closing_ == Browser::Closing::kPending) return;  // forced or not, it runs once
   browser->closing_ = Browser::Closing::kPending;
-  (void)force;  // no unload handlers to skip here
+  // Forced or not, the page's unload handlers run: force only spares the user
+  // the page's "leave?" prompt, which this runtime never shows.
+  (void)force;
   ContinueClose(id);
 }
 
