@@ -63,18 +63,23 @@ std::string EventOf(const std::string& line) {
   return line.substr(start, line.find(' ', start) - start);
 }
 
-// The main browser's close ran the page's unload handlers before do_close.
-// Chromium runs them: the handler's beacon reached the server once, before
-// the runtime's shutdown began (a handler left to the shutdown would have
-// sent nothing by then, and the held shutdown would never end). The text
-// view runs no script (it drops a page's script elements), so the handler
-// cannot run there: the runtime's close says so (ran=0) and no beacon comes.
-void ExpectUnloadHandlerRan(bool chromium, const std::vector<std::string>& lines, int beacons,
+// The page's unload handler ran before the runtime was shut down. The
+// program's own closes are forced: do_close does not wait for the handlers,
+// which run as the page goes with its window; the page's own close
+// (window.close()) runs them before do_close. Chromium runs them: the
+// handler's beacon reached the server once, before the runtime's shutdown
+// began (a handler never run sends nothing, and the held shutdown would never
+// end). The text view runs no script (it drops a page's script elements), so
+// the handler cannot run there: the runtime's close says so (ran=0) and no
+// beacon comes.
+void ExpectUnloadHandlerRan(bool chromium, bool forced, const std::vector<std::string>& lines, int beacons,
                             size_t linesAtBeacon) {
-  const size_t unload = IndexOfEvent(lines, "unload");
-  ASSERT_LT(unload, lines.size()) << "the close never ran the page's unload handlers";
-  EXPECT_LT(unload, IndexOfEvent(lines, "do_close"));
-  EXPECT_EQ(TraceField(lines[unload], "ran"), chromium ? "1" : "0") << lines[unload];
+  if (!forced) {
+    const size_t unload = IndexOfEvent(lines, "unload");
+    ASSERT_LT(unload, lines.size()) << "the page's close never ran its unload handlers";
+    EXPECT_LT(unload, IndexOfEvent(lines, "do_close"));
+    EXPECT_EQ(TraceField(lines[unload], "ran"), chromium ? "1" : "0") << lines[unload];
+  }
   if (!chromium) {
     EXPECT_EQ(beacons, 0);
     return;
@@ -194,7 +199,8 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
   EXPECT_GE(created.size(), c.page == Page::kPopupOpen ? 2u : 1u);
   EXPECT_EQ(closedBeforeShutdown, created) << "a browser was not closed before the shutdown";
   if (c.trigger == Trigger::kPageClose) EXPECT_FALSE(trace.Events("page_close").empty());
-  if (c.page == Page::kUnload) ExpectUnloadHandlerRan(chromium, lines, server.Hits("/saiu"), linesAtBeacon);
+  if (c.page == Page::kUnload)
+    ExpectUnloadHandlerRan(chromium, c.trigger != Trigger::kPageClose, lines, server.Hits("/saiu"), linesAtBeacon);
 }
 
 std::vector<Case> Cases() {
