@@ -13,8 +13,8 @@
 #   packages     tests/package/package_test.sh: the MSI and zip of scripts/package.sh,
 #                the x86_64 MSI installed and removed under Wine (build/wineprefix-package)
 # Each stage ends with its own count of passed, failed and skipped tests; a
-# stage that ran no test failed. The last line sums them all:
-# "N passed, N failed, N skipped". The exit code is 0 only when nothing failed.
+# stage that ran no test, or whose every test skipped, failed. The last line
+# sums them all: "N passed, N failed, N skipped". The exit code is 0 only when nothing failed.
 # The test stages run under time limits: a hang is a failure, and the summary
 # still comes.
 # With CI set (CI=true bash .ci/run), a missing prerequisite that setup.sh
@@ -49,12 +49,15 @@ record() {
 }
 
 # record_counts STAGE PASSED FAILED SKIPPED [NOTE]: as record, but a stage that
-# ran no test at all counts as one failure.
+# ran no test at all counts as one failure, and so does one whose every test
+# skipped: it checked nothing.
 record_counts() {
   if (($2 + $3 + $4 == 0)); then
     record "$1" 0 1 0 "(no test ran${5:+; $5})"
+  elif (($2 + $3 == 0)); then
+    record "$1" 0 1 "$4" "(every test skipped: nothing was checked${5:+; $5})"
   else
-    record "$@"
+    record "$1" "$2" "$3" "$4" "${5:+($5)}"
   fi
 }
 
@@ -275,7 +278,7 @@ record_gtest() {
   elif [ "$rc" != 0 ] && [ "$failed" = 0 ]; then
     record "$stage" "$passed" 1 "$skipped" "(wine_tests.exe $(limit_note "$rc" "$limit"), $note)"
   else
-    record "$stage" "$passed" "$failed" "$skipped" "($note)"
+    record_counts "$stage" "$passed" "$failed" "$skipped" "$note"
   fi
 }
 

@@ -205,8 +205,9 @@ void ChromiumEngine::OnBrowserEvent(const std::string& method, const Json& param
   } else if (method == "Target.targetDestroyed") {
     std::string targetId = params.value("targetId", "");
     // A browser's page that closed itself (window.close): the browser closes.
+    // One the browser's close closed has run its unload handlers.
     if (ChromiumPage* page = PageByTarget(targetId)) {
-      if (page->Host()) page->Host()->CloseRequested();
+      if (!page->TargetGone() && page->Host()) page->Host()->CloseRequested();
       return;
     }
     // A pop-up whose page closed itself (window.close) takes its window along.

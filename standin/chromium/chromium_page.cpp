@@ -14,6 +14,10 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"StandinChromiumPage";
 constexpr UINT kFrameReady = WM_APP + 0x101;
+constexpr UINT_PTR kUnloadTimer = 1;
+// Chromium closes a page in a fraction of this; the bound keeps a close from
+// waiting into the embedder's own bound on it.
+constexpr UINT kUnloadBoundMs = 3000;
 constexpr int kJpegQuality = 85;
 
 void RegisterPageClass() {
@@ -424,6 +428,33 @@ void ChromiumPage::Paint(HDC dc) {
   if (below.top < below.bottom) FillRect(dc, &below, white);
 }
 
+// Closing the target runs the page's beforeunload (no prompt: nobody could
+// answer it) and unload handlers; Chromium reports the target destroyed after
+// they ran.
+void ChromiumPage::RunUnloadHandlers(std::function<void(bool ran)> done) {
+  if (closedByUs_ || engine_->Client().Closed()) {
+    done(false);
+    return;
+  }
+  closedByUs_ = true;
+  unloadDone_ = std::move(done);
+  SetTimer(window_, kUnloadTimer, kUnloadBoundMs, nullptr);
+  engine_->Client().Send("Target.closeTarget", {{"targetId", targetId_}});
+}
+
+bool ChromiumPage::TargetGone() {
+  if (!closedByUs_) return false;
+  Unloaded(true);
+  return true;
+}
+
+void ChromiumPage::Unloaded(bool ran) {
+  KillTimer(window_, kUnloadTimer);
+  std::function<void(bool)> done = std::move(unloadDone_);
+  unloadDone_ = nullptr;
+  if (done) done(ran);  // last: the close may go on to destroy this page
+}
+
 LRESULT CALLBACK ChromiumPage::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   auto* self = reinterpret_cast<ChromiumPage*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
@@ -456,6 +487,9 @@ LRESULT ChromiumPage::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
       // The browser area passes the focus on by posting this message; make
       // it real so the keys come here.
       if (GetFocus() != window_) SetFocus(window_);
+      return 0;
+    case WM_TIMER:
+      if (wp == kUnloadTimer) Unloaded(false);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;

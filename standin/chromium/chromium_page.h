@@ -42,12 +42,16 @@ class ChromiumPage : public PageView {
   void Print() override;
   void Reload() override;
   void SetZoom(double factor) override;
+  void RunUnloadHandlers(std::function<void(bool ran)> done) override;
 
   const std::string& TargetId() const { return targetId_; }
   const std::string& SessionId() const { return sessionId_; }
   // A pop-up's page is under way before we attach to it.
   void MarkCommitted() { pageCommitted_ = true; }
   PageHost* Host() const { return host_; }
+  // UI thread: the target is gone. True when we closed it (the browser's
+  // close), false when the page closed itself.
+  bool TargetGone();
 
   // Reading thread: a frame of the screencast, acknowledged once its decoding
   // starts (or it is dropped) so the next one is made meanwhile.
@@ -139,6 +143,11 @@ class ChromiumPage : public PageView {
   // cursor is asked for) while the first navigation leaves the initial empty
   // document: mouse moves wait until a page has committed.
   bool pageCommitted_ = false;
+  // The browser's close closed the target to run its unload handlers; done
+  // is waiting for its end.
+  bool closedByUs_ = false;
+  std::function<void(bool)> unloadDone_;
+  void Unloaded(bool ran);
   // Input state
   int clickCount_ = 0;
   const char* pressedButton_ = "none";

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,11 @@ class PageView {
   // Shows the page at this size (1.0: as designed); the view keeps it for
   // every later page.
   virtual void SetZoom(double factor) = 0;
+  // The browser closes: the page's unload handlers run, and done(true) comes
+  // (UI thread) once they have; the page is gone then, its window keeps its
+  // last picture. done(false) when they could not run: a view that runs no
+  // script calls it at once.
+  virtual void RunUnloadHandlers(std::function<void(bool ran)> done) { done(false); }
 };
 
 class PageEngine {

@@ -174,6 +174,8 @@ class Browser : public PageHost {
   HWND window_ = nullptr;
   std::unique_ptr<PageView> view_;
   enum class Closing { kNo, kPending, kAccepted } closing_ = Closing::kNo;
+  enum class Unload { kNotYet, kRunning, kDone } unload_ = Unload::kNotYet;
+  bool closeForced_ = false;
   HANDLE closeEvent_ = nullptr;
   double zoomLevel_ = 0.0;
   // The embedder consumed a key-down: its characters and release go nowhere
@@ -452,6 +454,22 @@ void ContinueClose(int id) {
     CancelModalDialogs();
     if (ui::PostAfter([id] { ContinueClose(id); }, 20)) return;
   }
+  // An unforced close calls do_close after the page's unload handlers have run
+  // (once per browser); a forced one does not wait for them: they run when
+  // the page goes with the browser's window.
+  if (!browser->closeForced_ && browser->unload_ != Browser::Unload::kDone) {
+    if (browser->unload_ == Browser::Unload::kRunning) return;
+    browser->unload_ = Browser::Unload::kRunning;
+    browser->view_->RunUnloadHandlers([id](bool ran) {
+      Browser* unloaded = Find(id);
+      if (!unloaded) return;
+      const bool waited = unloaded->unload_ == Browser::Unload::kRunning;  // not overtaken by a forced close
+      unloaded->unload_ = Browser::Unload::kDone;
+      Trace("unload", IdText(id) + " ran=" + (ran ? "1" : "0"));
+      if (waited) ContinueClose(id);
+    });
+    return;
+  }
   browser->closing_ = Browser::Closing::kAccepted;
   HWND root = GetAncestor(browser->window_, GA_ROOT);
   int ret = -1;
@@ -483,9 +501,20 @@ void ContinueClose(int id) {
 void RequestClose(int id, bool force) {
   Browser* browser = Find(id);
   if (!browser || browser->closing_ == Browser::Closing::kAccepted) return;
-  if (browser->closing_ == Browser::Closing::kPending) return;  // forced or not, it runs once
+  if (browser->closing_ == Browser::Closing::kPending) {
+    // A second request does nothing, but a forced one upgrades a close that
+    // still waits for the page's unload handlers.
+    if (force && !browser->closeForced_) {
+      browser->closeForced_ = true;
+      if (browser->unload_ == Browser::Unload::kRunning) {
+        browser->unload_ = Browser::Unload::kDone;
+        ContinueClose(id);
+      }
+    }
+    return;
+  }
   browser->closing_ = Browser::Closing::kPending;
-  (void)force;  // no unload handlers to skip here
+  browser->closeForced_ = force;
   ContinueClose(id);
 }
 

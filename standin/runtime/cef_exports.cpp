@@ -147,6 +147,20 @@ HANDLE HoldEvent(const wchar_t* variable) {
 }
 HANDLE g_createHold = nullptr;
 
+// Nothing of the shutdown happens before the test lets it go (the pages'
+// requests still on their way can then be waited for); messages sent to the
+// caller's thread are served meanwhile.
+void WaitForShutdownHold() {
+  HANDLE hold = HoldEvent(L"STANDIN_CEF_HOLD_SHUTDOWN");
+  if (!hold) return;
+  if (WaitForSingleObject(hold, 0) == WAIT_TIMEOUT) Trace("shutdown_held");
+  while (MsgWaitForMultipleObjects(1, &hold, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+  CloseHandle(hold);
+}
+
 // A task of the embedder: released after it ran, or when it never runs.
 struct PostedTask {
   Held<cef_task_t> task;
@@ -243,6 +257,7 @@ void CEF_EXPORT cef_shutdown(void) {
     Trace("shutdown", "ignored=1");
     return;
   }
+  WaitForShutdownHold();
   Trace("shutdown", "browsers_left=" + std::to_string(browsers::Count()));
   g_state = State::kStopped;
   ui::Stop([] {

@@ -33,7 +33,7 @@ COLORREF Pixel(HWND page, int x, int y) {
   HWND host = FindTopLevel(pid, L"ChromiumTestHost");
   DWORD_PTR colour = CLR_INVALID;
   SendMessageTimeoutW(host, kPixel, MAKEWPARAM(x, y), reinterpret_cast<LPARAM>(page),
-                      SMTO_ABORTIFHUNG, 5000, &colour);
+                      SMTO_ABORTIFHUNG, Scaled(5000), &colour);
   return static_cast<COLORREF>(colour);
 }
 

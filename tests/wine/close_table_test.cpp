@@ -4,9 +4,11 @@
 // same way: every browser reported closed before the runtime is shut down
 // (so the close never waited into its bound), the runtime never misused (the
 // harness fails a run on the stand-in's misuse records and on a reference
-// balance that is not zero), exit code 0.
+// balance that is not zero), exit code 0. A page's unload handler has run
+// before the runtime is shut down: its beacon has reached the server by then.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
 #include "harness/harness.h"
@@ -61,19 +63,66 @@ std::string EventOf(const std::string& line) {
   return line.substr(start, line.find(' ', start) - start);
 }
 
+// The page's unload handler ran before the runtime was shut down. The
+// program's own closes are forced: do_close does not wait for the handlers,
+// which run as the page goes with its window; the page's own close
+// (window.close()) runs them before do_close. Chromium runs them: the
+// handler's beacon reached the server once, before the runtime's shutdown
+// began (a handler never run sends nothing, and the held shutdown would never
+// end). The text view runs no script (it drops a page's script elements), so
+// the handler cannot run there: the runtime's close says so (ran=0) and no
+// beacon comes.
+void ExpectUnloadHandlerRan(bool chromium, bool forced, const std::vector<std::string>& lines, int beacons,
+                            size_t linesAtBeacon) {
+  if (!forced) {
+    const size_t unload = IndexOfEvent(lines, "unload");
+    ASSERT_LT(unload, lines.size()) << "the page's close never ran its unload handlers";
+    EXPECT_LT(unload, IndexOfEvent(lines, "do_close"));
+    EXPECT_EQ(TraceField(lines[unload], "ran"), chromium ? "1" : "0") << lines[unload];
+  }
+  if (!chromium) {
+    EXPECT_EQ(beacons, 0);
+    return;
+  }
+  EXPECT_EQ(beacons, 1) << "the page's unload handler did not run";
+  const size_t shutdown = IndexOfEvent(lines, "shutdown");
+  ASSERT_LT(shutdown, lines.size());
+  EXPECT_GE(shutdown, linesAtBeacon) << "the beacon came after the runtime was shut down";
+}
+
 class CloseTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
   const Case c = GetParam();
   const bool chromium = std::wstring(c.engine) == L"chromium";
   if (!RequireEngine(c.engine)) return;
-  HttpServer server;
+  Trace trace;
+  // The unload handler's beacon is on its way when the page's close is done
+  // (Chromium sends it on its own time): the runtime's shutdown waits for it
+  // here, so that a beacon sent while the runtime ran is never lost to its end.
+  // How long the trace was when it came: a "shutdown" line past that length
+  // came after it.
+  Hold shutdownHold(kHoldShutdown);
+  std::atomic<size_t> linesAtBeacon{SIZE_MAX};
+  HttpServer server;  // after what its hook uses: it stops first
   server.Page("/", PageHtml(c.page));
   server.Page("/janela", "<html><head><title>Janela nova</title></head><body>Janela</body></html>");
-  Trace trace;
-  MainWindow w = StartMainWindow({.args = server.Url("/"), .env = {trace.Env(), {L"STANDIN_CEF_ENGINE", c.engine}}});
+  server.OnHit("/saiu", [&] {
+    size_t none = SIZE_MAX;
+    linesAtBeacon.compare_exchange_strong(none, trace.Lines().size());
+    shutdownHold.Release();
+  });
+  EnvVars env{trace.Env(), {L"STANDIN_CEF_ENGINE", c.engine}};
+  if (chromium && c.page == Page::kUnload) env.push_back(shutdownHold.Env());
+  MainWindow w = StartMainWindow({.args = server.Url("/"), .env = env});
   ASSERT_TRUE(w.form);
-  ASSERT_TRUE(trace.WaitFor("page_shown", 1, 30000));
+  // The page itself is on screen, loaded (its scripts ran), not the blank one before it.
+  const std::string home = Utf8(server.Url("/"));
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const std::string& line : trace.Events("page_painted"))
+      if (TraceField(line, "url") == home) return true;
+    return false;
+  }, 30000)) << "the page was never painted";
   HWND view = nullptr;
   if (!chromium) ASSERT_TRUE(WaitUntil([&] { return (view = FindDescendant(w.area, L"StandinTextView")) != nullptr; }));
   // A link of the page: the text view's Static, or its block in Chromium's page.
@@ -121,10 +170,10 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
       HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");
       ASSERT_TRUE(hidden);
       DWORD_PTR answer = 0;
-      ASSERT_TRUE(SendMessageTimeoutW(hidden, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+      ASSERT_TRUE(SendMessageTimeoutW(hidden, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, Scaled(15000), &answer));
       EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
       // Windows ends the process once this returns: the program's whole end happens inside.
-      SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 30000, &answer);
+      SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, Scaled(30000), &answer);
       break;
     }
   }
@@ -150,6 +199,8 @@ TEST_P(CloseTable, EveryBrowserClosesBeforeTheRuntimeShutsDown) {
   EXPECT_GE(created.size(), c.page == Page::kPopupOpen ? 2u : 1u);
   EXPECT_EQ(closedBeforeShutdown, created) << "a browser was not closed before the shutdown";
   if (c.trigger == Trigger::kPageClose) EXPECT_FALSE(trace.Events("page_close").empty());
+  if (c.page == Page::kUnload)
+    ExpectUnloadHandlerRan(chromium, c.trigger != Trigger::kPageClose, lines, server.Hits("/saiu"), linesAtBeacon);
 }
 
 std::vector<Case> Cases() {

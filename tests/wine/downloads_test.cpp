@@ -97,9 +97,9 @@ class Downloads : public ::testing::TestWithParam<EngineCase> {
     HttpResponse broken = Attachment("application/pdf", "quebrado.pdf", std::string(64 * 1024, 'x'));
     broken.breakAfter = 16 * 1024;
     server.Route("/export/quebrado", broken);
+    // Its first part comes at once; the rest only when the test lets it go.
     HttpResponse slow = Attachment("application/octet-stream", "lento.bin", std::string(512 * 1024, 's'));
-    slow.pieceBytes = 1024;
-    slow.pieceDelayMs = 200;
+    slow.heldFrom = 64 * 1024;
     server.Route("/export/lento", slow);
     w = StartMainWindow(StartWith(server.Url("/"), {trace.Env(), {L"STANDIN_CEF_ENGINE", e.engine}}));
     ASSERT_TRUE(w.form);
@@ -215,6 +215,7 @@ TEST_P(Downloads, ClosingDuringASlowDownloadCancelsItAndEndsPromptly) {
   HWND dialog = ClickAndWaitForSaveDialog(kSlowLink);
   ASSERT_TRUE(dialog) << "no Save As dialog";
   Answer(dialog, VK_RETURN);
+  // The server holds the rest of the file until the test's end: the close comes while it runs.
   ASSERT_TRUE(WaitUntil([&] {
     for (const std::string& line : trace.Events("download_updated"))
       if (TraceField(line, "state") == "in_progress" && TraceField(line, "received") != "0") return true;

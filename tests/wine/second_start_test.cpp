@@ -5,6 +5,8 @@
 // a killed instance is removed by the next start.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "harness/harness.h"
 #include "harness/startup_helpers.h"
 #include "harness/window_helpers.h"
@@ -37,10 +39,24 @@ std::wstring TempFolder() {
   return path;
 }
 
+// The runtime's shared default root folder, found as the runtime finds it: in
+// the shell's local application data folder, which comes from the user's
+// shell folder settings, not from the environment (so a run cannot be given
+// one of its own).
 std::wstring SharedDefaultFolder() {
-  wchar_t local[MAX_PATH];
-  GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
+  wchar_t local[MAX_PATH] = L"";
+  SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local);
   return std::wstring(local) + L"\\CEF\\User Data";
+}
+
+// When the runtime last took the shared default folder: it writes the folder's
+// "Local State" whenever a process takes it (0: never). Earlier tests may
+// have, so a run is judged by whether this changes.
+ULONGLONG SharedDefaultTaken() {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW((SharedDefaultFolder() + L"\\Local State").c_str(), GetFileExInfoStandard, &data))
+    return 0;
+  return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
 }
 
 bool InTemp(const std::wstring& path) {
@@ -49,7 +65,7 @@ bool InTemp(const std::wstring& path) {
 }
 
 TEST(SecondStart, OpensASecondWindowAndLeavesNoFolder) {
-  const bool defaultExisted = FolderExists(SharedDefaultFolder());
+  const ULONGLONG defaultTaken = SharedDefaultTaken();
   Instance first, second;
   ASSERT_TRUE(first.w.form);
   ASSERT_TRUE(second.w.form) << "the second start opened no window";
@@ -72,7 +88,7 @@ TEST(SecondStart, OpensASecondWindowAndLeavesNoFolder) {
   EXPECT_EQ(first.w.app->WaitExit(), 0);
   EXPECT_FALSE(FolderExists(first.root)) << Utf8(first.root);
   EXPECT_FALSE(FolderExists(second.root)) << Utf8(second.root);
-  if (!defaultExisted) EXPECT_FALSE(FolderExists(SharedDefaultFolder())) << "the shared default folder was made";
+  EXPECT_EQ(SharedDefaultTaken(), defaultTaken) << "the shared default folder was taken";
 }
 
 TEST(SecondStart, RemovesTheFolderOfAKilledInstance) {

@@ -148,7 +148,7 @@ TEST_P(ShutdownClose, ClosesTheBrowserThenShutsTheRuntimeDown) {
   HttpServer server;
   server.Page("/", "<html><head><title>Inicio</title></head><body>ok</body></html>");
   HttpResponse slow{200, "text/html; charset=utf-8", "<title>Lento</title>enfim", {}};
-  slow.delayMs = 600000;  // never, as far as the test goes
+  slow.heldFrom = 0;  // never answered while the program runs
   server.Route("/lento", slow);
   server.Page("/abre", "<title>Inicio</title><a href=\"/janela\" target=\"_blank\">Janela</a>");
   server.Page("/janela", "<title>Janela nova</title>nova");

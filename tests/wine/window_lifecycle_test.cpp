@@ -25,7 +25,8 @@ TEST(WindowLifecycle, SecondShowCreatesNoSecondBrowser) {
   EXPECT_FALSE(IsWindowVisible(w.form));
   ShowWindow(w.form, SW_SHOW);  // handled by the program's thread before it returns
   DWORD_PTR ignored;
-  SendMessageTimeoutW(w.form, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &ignored);
+  EXPECT_TRUE(SendMessageTimeoutW(w.form, WM_NULL, 0, 0, SMTO_BLOCK, Scaled(15000), &ignored))
+      << "the program's thread took no message";
   EXPECT_TRUE(IsWindowVisible(w.form));
   EXPECT_EQ(trace.Events("create_browser").size(), 1u);
   EXPECT_EQ(trace.Events("after_created").size(), 1u);
@@ -101,10 +102,10 @@ TEST_P(WindowLogOff, EndsTheProcessAsACloseDoes) {
   HWND hidden = FindTopLevel(w.app->pid(), L"TApplication");
   ASSERT_TRUE(hidden);
   DWORD_PTR answer = 0;
-  ASSERT_TRUE(SendMessageTimeoutW(hidden, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 5000, &answer));
+  ASSERT_TRUE(SendMessageTimeoutW(hidden, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, Scaled(15000), &answer));
   EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
   EXPECT_TRUE(w.app->Running()) << "asking alone ends nothing";
-  SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 30000, &answer);
+  SendMessageTimeoutW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, Scaled(30000), &answer);
   EXPECT_EQ(w.app->WaitExit(), 0);
   ASSERT_EQ(trace.Events("shutdown").size(), 1u);
   EXPECT_EQ(TraceField(trace.Events("shutdown")[0], "browsers_left"), "0");

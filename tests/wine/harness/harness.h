@@ -241,8 +241,9 @@ std::string TraceEvent(const std::string& line);
 std::string TraceField(const std::string& line, const std::string& key);
 
 // Holds the stand-in runtime at one step until Release(): readiness
-// (STANDIN_CEF_HOLD_READY, traced "ready_held") or a browser's creation
-// (STANDIN_CEF_HOLD_CREATE, traced "create_held"). Named events are shared by
+// (STANDIN_CEF_HOLD_READY, traced "ready_held"), a browser's creation
+// (STANDIN_CEF_HOLD_CREATE, traced "create_held") or its shutdown
+// (STANDIN_CEF_HOLD_SHUTDOWN, traced "shutdown_held"). Named events are shared by
 // every process of the prefix: each hold has a name of its own. Released when
 // destroyed, so that no process is left waiting.
 class Hold {
@@ -261,6 +262,7 @@ class Hold {
 inline const wchar_t kHoldReady[] = L"STANDIN_CEF_HOLD_READY";
 inline const wchar_t kHoldCreate[] = L"STANDIN_CEF_HOLD_CREATE";
 inline const wchar_t kHoldPopup[] = L"STANDIN_CEF_HOLD_POPUP";
+inline const wchar_t kHoldShutdown[] = L"STANDIN_CEF_HOLD_SHUTDOWN";
 
 // The index of the first trace line of event (the word after "main=N"), or
 // lines.size(): the order of lines is the order of events, whatever their stamps.
@@ -280,6 +282,9 @@ struct HttpResponse {
   // The connection is closed after this many bytes of the body, short of the
   // announced length (0: the whole body is sent).
   size_t breakAfter = 0;
+  // What is sent from this byte of the body on waits for Release(path) (or the
+  // server's end); 0 holds the whole answer, head included.
+  std::optional<size_t> heldFrom;
 };
 
 // Serves fixed responses on 127.0.0.1 at a free port, each client on a thread
@@ -296,6 +301,11 @@ class HttpServer {
   std::wstring Url(const std::string& path) const;
   // How many requests reached path.
   int Hits(const std::string& path) const;
+  // Lets the held answers of path go on, now and from now on.
+  void Release(const std::string& path);
+  // hook runs on the server's thread as each request for path arrives, before
+  // it is answered: a test compares the moment with what the program did then.
+  void OnHit(const std::string& path, std::function<void()> hook);
 
  private:
   struct Impl;

@@ -3,8 +3,10 @@
 #include <winsock2.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -18,8 +20,19 @@ struct HttpServer::Impl {
   mutable std::mutex lock;
   std::map<std::string, HttpResponse> routes;
   std::map<std::string, int> hits;
+  std::map<std::string, std::function<void()>> hooks;
   std::vector<std::thread> clients;             // under lock
+  std::set<std::string> released;               // under lock
+  bool stopped = false;                         // under lock
+  std::condition_variable releasedOrStopped;
   HANDLE stopping = CreateEventW(nullptr, TRUE, FALSE, nullptr);  // cuts delays short
+
+  // Waits until the test releases path's answers; false when the server stops first.
+  bool WaitForRelease(const std::string& path) {
+    std::unique_lock<std::mutex> guard(lock);
+    releasedOrStopped.wait(guard, [&] { return stopped || released.count(path) != 0; });
+    return !stopped;
+  }
 
   void Serve() {
     for (;;) {
@@ -48,13 +61,17 @@ struct HttpServer::Impl {
     size_t pathStart = request.find(' ') + 1;
     std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
     HttpResponse response{404, "text/html; charset=utf-8", "<html><body>Not found</body></html>", {}};
+    std::function<void()> hook;
     {
       std::lock_guard<std::mutex> guard(lock);
       ++hits[path];
       auto route = routes.find(path);
       if (route != routes.end()) response = route->second;
+      if (auto found = hooks.find(path); found != hooks.end()) hook = found->second;
     }
+    if (hook) hook();
     if (response.delayMs) WaitForSingleObject(stopping, response.delayMs);
+    if (response.heldFrom == 0u && !WaitForRelease(path)) return;
     std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " +
                        (response.status == 200 ? "OK" : "Status") + "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
@@ -65,10 +82,15 @@ struct HttpServer::Impl {
     if (send(client, head.data(), static_cast<int>(head.size()), 0) <= 0) return;
     const std::string body = response.breakAfter ? response.body.substr(0, response.breakAfter) : response.body;
     const size_t piece = response.pieceBytes ? response.pieceBytes : std::max<size_t>(body.size(), 1);
-    for (size_t at = 0; at < body.size(); at += piece) {
+    const size_t heldFrom = response.heldFrom.value_or(0);
+    for (size_t at = 0; at < body.size();) {
       if (at && WaitForSingleObject(stopping, response.pieceDelayMs) == WAIT_OBJECT_0) return;
-      const int n = static_cast<int>(std::min(piece, body.size() - at));
+      if (heldFrom && at == heldFrom && !WaitForRelease(path)) return;
+      // A piece ends where the hold begins.
+      const size_t end = std::min({at + piece, body.size(), at < heldFrom ? heldFrom : body.size()});
+      const int n = static_cast<int>(end - at);
       if (send(client, body.data() + at, n, 0) != n) return;  // the client went
+      at = end;
     }
   }
 };
@@ -91,6 +113,11 @@ HttpServer::HttpServer() : impl_(new Impl) {
 
 HttpServer::~HttpServer() {
   SetEvent(impl_->stopping);
+  {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->stopped = true;
+  }
+  impl_->releasedOrStopped.notify_all();
   closesocket(impl_->listener);
   impl_->thread.join();
   for (std::thread& client : impl_->clients) client.join();
@@ -106,6 +133,19 @@ void HttpServer::Route(const std::string& path, HttpResponse response) {
 
 std::wstring HttpServer::Url(const std::string& path) const {
   return L"http://127.0.0.1:" + std::to_wstring(port_) + Wide(path);
+}
+
+void HttpServer::Release(const std::string& path) {
+  {
+    std::lock_guard<std::mutex> guard(impl_->lock);
+    impl_->released.insert(path);
+  }
+  impl_->releasedOrStopped.notify_all();
+}
+
+void HttpServer::OnHit(const std::string& path, std::function<void()> hook) {
+  std::lock_guard<std::mutex> guard(impl_->lock);
+  impl_->hooks[path] = std::move(hook);
 }
 
 int HttpServer::Hits(const std::string& path) const {

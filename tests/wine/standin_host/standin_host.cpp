@@ -28,6 +28,7 @@
 #include <shellapi.h>
 
 #include <atomic>
+#include <cwchar>
 #include <mutex>
 #include <string>
 
@@ -379,15 +380,24 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+// The tests' time scale (MIREL_TIME_SCALE, as the tests read it): a slow
+// machine stretches every bound on something that should happen.
+DWORD TimeScale() {
+  wchar_t text[16];
+  const DWORD n = GetEnvironmentVariableW(L"MIREL_TIME_SCALE", text, 16);
+  const long value = n > 0 && n < 16 ? wcstol(text, nullptr, 10) : 1;
+  return static_cast<DWORD>(value >= 1 && value <= 100 ? value : 1);
+}
+
 // Waits (serving messages) until the browser has closed, bounded.
 void WaitForBrowserClosed() {
-  DWORD start = GetTickCount();
+  const DWORD start = GetTickCount(), limit = 10000 * TimeScale();
   MSG m;
   auto open = [] {
     std::lock_guard lock(g_browserLock);
     return g_browser != nullptr;
   };
-  while (!g_closed && open() && GetTickCount() - start < 10000) {
+  while (!g_closed && open() && GetTickCount() - start < limit) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
   }
