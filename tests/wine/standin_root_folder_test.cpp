@@ -52,6 +52,8 @@ TEST(StandinRootFolder, ASecondProcessOnTheSameRootIsRefusedAndTheFirstIsTold) {
   ASSERT_TRUE(third);
   HWND thirdWindow = WaitForTopLevel(third->pid(), L"StandinTestHost");
   ASSERT_TRUE(thirdWindow);
+  // Closed once its browser exists, as the first was.
+  ASSERT_TRUE(thirdTrace.WaitFor("after_created"));
   PostMessageW(thirdWindow, WM_CLOSE, 0, 0);
   EXPECT_EQ(third->WaitExit(), 0);
   EXPECT_TRUE(FileExists(root.File(L"Local State")));
