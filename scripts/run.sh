@@ -23,7 +23,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-logs=$root/build/run-logs
 
 demo=0
 arch=x86_64
@@ -43,6 +42,9 @@ done
 
 scripts/setup.sh
 scripts/build.sh "$arch"
+# Logs and the trace per architecture: a run of the other one beside this
+# one never answers for it.
+logs=$root/build/run-logs/$arch
 mkdir -p "$logs"
 
 export MIREL_ROOT=$root MIREL_WINE_ARCH=$arch
