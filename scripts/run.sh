@@ -23,7 +23,6 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-logs=$root/build/run-logs
 
 demo=0
 arch=x86_64
@@ -43,6 +42,9 @@ done
 
 scripts/setup.sh
 scripts/build.sh "$arch"
+# Logs and the trace per architecture: a run of the other one beside this
+# one never answers for it.
+logs=$root/build/run-logs/$arch
 mkdir -p "$logs"
 
 export MIREL_ROOT=$root MIREL_WINE_ARCH=$arch
@@ -173,9 +175,11 @@ fi
 # The window's rectangle on the screen (Wine draws the frame: it is all one X window).
 shot=$root/build/screenshot.png
 if kill -0 "$app_pid" 2>/dev/null && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$shot"
+  # Taken and checked in this architecture's own folder, then copied.
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$logs/screenshot.png"
+  cp "$logs/screenshot.png" "$shot"
   echo "run: screenshot of the window saved to $shot"
-  if ((demo)) && [ -n "$painted" ] && ! shows_page "$shot"; then
+  if ((demo)) && [ -n "$painted" ] && ! shows_page "$logs/screenshot.png"; then
     echo "run: the screenshot shows no page although the runtime said it was painted"
     status=1
   fi
