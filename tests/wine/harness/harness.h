@@ -284,7 +284,7 @@ struct HttpResponse {
   size_t breakAfter = 0;
   // What is sent from this byte of the body on waits for Release(path) (or the
   // server's end); 0 holds the whole answer, head included.
-  std::optional<size_t> heldFrom;
+  std::optional<size_t> heldFrom = std::nullopt;
 };
 
 // Serves fixed responses on 127.0.0.1 at a free port, each client on a thread
