@@ -20,6 +20,8 @@
 # program. A page not painted in time is said, and the exit code is 1; so is,
 # with --demo, a screenshot that shows no page.
 set -euo pipefail
+# A step that fails ends the run with exit code 1: it says which, never silently.
+trap 'echo "run: failed (exit code $?) at line $LINENO: $BASH_COMMAND"' ERR
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -176,10 +178,14 @@ fi
 shot=$root/build/screenshot.png
 if kill -0 "$app_pid" 2>/dev/null && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then
   # Taken and checked in this architecture's own folder, then copied.
-  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$logs/screenshot.png"
-  cp "$logs/screenshot.png" "$shot"
-  echo "run: screenshot of the window saved to $shot"
-  if ((demo)) && [ -n "$painted" ] && ! shows_page "$logs/screenshot.png"; then
+  if import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$logs/screenshot.png"; then
+    cp "$logs/screenshot.png" "$shot"
+    echo "run: screenshot of the window saved to $shot"
+  else
+    echo "run: the screenshot could not be taken (ImageMagick's import failed)"
+    status=1
+  fi
+  if ((status == 0)) && ((demo)) && [ -n "$painted" ] && ! shows_page "$logs/screenshot.png"; then
     echo "run: the screenshot shows no page although the runtime said it was painted"
     status=1
   fi

@@ -239,7 +239,7 @@ TEST(FailurePaths, StartsThatEndByThemselvesSayWhyAndLeaveNothingBehind) {
     if (c.box) std::erase(end.windowClassesSeen, L"#32770");
     EXPECT_TRUE(end.windowClassesSeen.empty()) << Utf8(end.windowClassesSeen.front());
     EXPECT_EQ(end.exitCode, 1);
-    EXPECT_EQ(DebugOutputOf(app->pid()), c.output(boxText));
+    EXPECT_EQ(app->DebugOutput(), c.output(boxText));
     c.traced(trace.Lines());
     EXPECT_EQ(Leftovers(temp.path()), std::vector<std::wstring>{}) << "left in the temporary folder";
   }
@@ -316,7 +316,10 @@ TEST(FailurePaths, TasksTheRuntimeRefusesAreDroppedAndSaidSo) {
   p.server.Page("/", "<html><head><title>Inicio</title></head><body><a href='/dois'>Segunda</a></body></html>");
   p.server.Page("/dois", "<html><head><title>Segunda</title></head><body>Fim</body></html>");
   Hold refusing(L"STANDIN_CEF_REFUSE_TASKS");
-  p.w = StartMainWindow(StartWith(p.server.Url("/"), {p.trace.Env(), refusing.Env()}));
+  LaunchOptions options = StartWith(p.server.Url("/"), {p.trace.Env(), refusing.Env()});
+  options.expectedErrors = {"TChromium.GoBack error : the runtime refused the task",
+                            "TChromium.Zoom error : the runtime refused the task"};
+  p.w = StartMainWindow(options);
   ASSERT_TRUE(p.w.form);
   ASSERT_TRUE(p.trace.WaitFor("after_created"));
   const std::string id = TraceField(p.trace.Events("after_created")[0], "id");
@@ -334,7 +337,7 @@ TEST(FailurePaths, TasksTheRuntimeRefusesAreDroppedAndSaidSo) {
   const auto posts = p.trace.Events("post_task");
   ASSERT_EQ(posts.size(), 2u);
   for (const std::string& post : posts) EXPECT_EQ(TraceField(post, "ret"), "0") << post;
-  EXPECT_EQ(DebugOutputOf(p.w.app->pid()),
+  EXPECT_EQ(p.w.app->DebugOutput(),
             (std::vector<std::string>{"TChromium.GoBack error : the runtime refused the task",
                                       "TChromium.Zoom error : the runtime refused the task"}));
   EXPECT_EQ(FindTopLevel(p.w.app->pid(), L"#32770"), nullptr);

@@ -144,6 +144,9 @@ class Process {
   int WaitExit(DWORD timeoutMs = 15000);
   // Ends the process from outside: for a test about a killed process only.
   void Kill();
+  // What the process wrote to the debugger output: so far, or all of it once
+  // its run was checked (the monitor forgets it then).
+  std::vector<std::string> DebugOutput() const;
 
  private:
   // Fails the test when the run shows a problem for how it ended.
@@ -155,14 +158,17 @@ class Process {
   bool ownsTrace_;
   LaunchOptions options_;
   bool checked_ = false;
+  std::vector<std::string> output_;
 };
 
 // Fails the current test when the run of process pid, ended as end, is not
 // clean (RunProblems). The debugger output is the monitor's, of the process
 // and its renderers; debuggerOutput replaces the process's own when a
 // debugger of the test read it.
-void CheckEndedRun(DWORD pid, RunEnd end, const std::wstring& tracePath, const LaunchOptions& options,
-                   const std::optional<std::vector<std::string>>& debuggerOutput = std::nullopt);
+// Returns what the process itself wrote to the monitor.
+std::vector<std::string> CheckEndedRun(DWORD pid, RunEnd end, const std::wstring& tracePath,
+                                       const LaunchOptions& options,
+                                       const std::optional<std::vector<std::string>>& debuggerOutput = std::nullopt);
 
 // Starts program with options; fails the current test (and returns null) if it can't.
 std::unique_ptr<Process> Launch(const std::wstring& program, const LaunchOptions& options = {});

@@ -67,22 +67,28 @@ Process::~Process() {
 void Process::CheckRun(RunEnd end) {
   if (checked_) return;
   checked_ = true;  // once per process
-  CheckEndedRun(pid_, end, tracePath_, options_);
+  output_ = CheckEndedRun(pid_, end, tracePath_, options_);
 }
 
-void CheckEndedRun(DWORD pid, RunEnd end, const std::wstring& tracePath, const LaunchOptions& options,
-                   const std::optional<std::vector<std::string>>& debuggerOutput) {
+std::vector<std::string> Process::DebugOutput() const { return checked_ ? output_ : DebugOutputOf(pid_); }
+
+std::vector<std::string> CheckEndedRun(DWORD pid, RunEnd end, const std::wstring& tracePath,
+                                       const LaunchOptions& options,
+                                       const std::optional<std::vector<std::string>>& debuggerOutput) {
   RunRecord run{pid, end, Trace(tracePath).Lines(), debuggerOutput.value_or(std::vector<std::string>{})};
+  std::vector<std::string> own;
   for (DWORD each : PidsOfRun(run.trace, pid)) {
     // What a debugger of the test read never reached the monitor.
     if (each == pid && debuggerOutput) continue;
     const std::vector<std::string> output = DebugOutputOf(each);
+    if (each == pid) own = output;
     run.debugOutput.insert(run.debugOutput.end(), output.begin(), output.end());
     ForgetDebugOutput(each);  // checked: a later process with this id starts afresh
   }
   std::string detail;
   for (const std::string& problem : RunProblems(run, options)) detail += "\n  " + problem;
   if (!detail.empty()) ADD_FAILURE() << "the run of process " << pid << " is not clean:" << detail;
+  return own;
 }
 
 bool Process::Running() const { return WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT; }
