@@ -8,6 +8,7 @@
 #include "binding/chromium_client.h"
 #include "binding/downloads.h"
 #include "binding/error_report.h"
+#include "binding/logic/popup_client.h"
 #include "binding/thread_check.h"
 
 namespace binding {
@@ -32,10 +33,11 @@ ChromiumClient& ClientOf(Handler* self) {
 // meanwhile waits for it and closes it too.
 int CEF_CALLBACK OnBeforePopup(cef_life_span_handler_t*, cef_browser_t* browser, cef_frame_t* frame,
                                const cef_string_t*, const cef_string_t*, cef_window_open_disposition_t, int,
-                               const cef_popup_features_t*, cef_window_info_t*, cef_client_t**,
+                               const cef_popup_features_t*, cef_window_info_t*, cef_client_t** client,
                                cef_browser_settings_t*, cef_dictionary_value_t**, int*) {
   Release(browser);
   Release(frame);
+  KeepOpenersClient(client);
   Guarded(L"TChromium.OnBeforePopup", [] {
     OnUiThread(L"TChromium.OnBeforePopup");  // counted all the same: the pop-up comes
     BrowserTracker::Instance().RequestStarted();

@@ -122,10 +122,19 @@ class Browser : public PageHost {
 
   bool AllowPopup(const std::wstring& url) override {
     int ret = 0;
-    // The pop-up's browser reports to the opener's client unless the embedder replaces it.
-    cef_client_t* client = ClientOf(id_);
+    // The pop-up's browser reports to the opener's client, through a
+    // reference of the runtime's own, unless the embedder replaces it.
+    Held<cef_client_t> opener(ClientOf(id_), "cef_client_t");
+    cef_client_t* client = opener.get();
     auto handler = LifeSpanHandler();
     if (auto fn = MemberOf(handler.get(), &cef_life_span_handler_t::on_before_popup)) {
+      // *client comes with a reference for the callee, which the runtime
+      // never takes back when the pointer stays as it was: the embedder
+      // releases it.
+      if (client) {
+        client->base.add_ref(&client->base);
+        WatchProgramRelease(&client->base, "cef_client_t");
+      }
       cef_popup_features_t features{};
       cef_window_info_t windowInfo{};
       cef_browser_settings_t settings{};
@@ -140,7 +149,8 @@ class Browser : public PageHost {
       cef_string_utf16_clear(&windowInfo.window_name);
     }
     Trace("popup", IdText(id_) + " ret=" + std::to_string(ret) + " url=" + Utf8(url));
-    popupClient_ = Held<cef_client_t>(client, "cef_client_t");
+    // A client put in its place brings a reference for the runtime.
+    popupClient_ = client == opener.get() ? std::move(opener) : Held<cef_client_t>(client, "cef_client_t");
     if (ret != 0) popupClient_.Reset();
     return ret == 0;
   }

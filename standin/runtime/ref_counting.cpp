@@ -21,6 +21,9 @@ struct ProgramRefs {
 std::map<cef_base_ref_counted_t*, ProgramRefs>& g_programRefs =
     *new std::map<cef_base_ref_counted_t*, ProgramRefs>;
 
+std::map<cef_base_ref_counted_t*, const char*>& g_watched = *new std::map<cef_base_ref_counted_t*, const char*>;
+bool g_balanceTraced = false;
+
 RefCount* CountOf(cef_base_ref_counted_t* self) {
   return *reinterpret_cast<RefCount**>(reinterpret_cast<char*>(self) + self->size);
 }
@@ -100,8 +103,26 @@ void ReleaseProgramRef(cef_base_ref_counted_t* object) {
   object->release(object);
 }
 
+void WatchProgramRelease(cef_base_ref_counted_t* object, const char* type) {
+  std::lock_guard lock(g_mutex);
+  if (!object || !object->has_one_ref || g_watched.count(object)) return;
+  object->add_ref(object);
+  g_watched[object] = type;
+}
+
+// Only after cef_shutdown: then no thread of the runtime's runs, and a program
+// that ended well has let go of all it had.
+void TraceKeptProgramObjects() {
+  std::lock_guard lock(g_mutex);
+  if (!g_balanceTraced) return;
+  for (const auto& [object, type] : g_watched) {
+    if (!object->has_one_ref(object)) Trace("program_object_kept", std::string("object=") + type);
+  }
+}
+
 void TraceBalance() {
   std::lock_guard lock(g_mutex);
+  g_balanceTraced = true;
   int leaks = 0, underflows = 0, held = 0;
   for (RefCount* count : g_counts) {
     if (count->refs > 0) {

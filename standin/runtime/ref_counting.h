@@ -73,6 +73,14 @@ cef_base_ref_counted_t* BaseOf(T* object) {
 }
 
 void BookProgramRef(cef_base_ref_counted_t* object, const char* type);
+// A program object that was handed to the program with a reference it must
+// release (on_before_popup's client): the runtime keeps a reference of its
+// own, not booked, to look at the end of the process whether the program
+// still holds any.
+void WatchProgramRelease(cef_base_ref_counted_t* object, const char* type);
+// At the end of a process that shut the runtime down: a program_object_kept
+// line for each watched object the program still holds.
+void TraceKeptProgramObjects();
 // Releases one reference the runtime holds on a program object.
 void ReleaseProgramRef(cef_base_ref_counted_t* object);
 void AddProgramRef(cef_base_ref_counted_t* object, const char* type);

@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ReferenceLeak", CleanRunWith({Line(7, "ref_leak object=cef_browser_t refs=1"), Line(7, "refs_balance leaks=1 underflows=0 held=0")}), RunEnd::kShutdown, 2, "ref_leak"},
         RunCase{"ReferenceUnderflow", CleanRunWith({Line(7, "ref_underflow object=cef_browser_t"), Line(7, "refs_balance leaks=0 underflows=1 held=0")}), RunEnd::kShutdown, 2, "ref_underflow"},
         RunCase{"ReferenceTheProgramHolds", CleanRunWith({Line(7, "program_ref_held object=cef_client_t refs=1"), Line(7, "refs_balance leaks=0 underflows=0 held=1")}), RunEnd::kShutdown, 2, "program_ref_held"},
+        RunCase{"AClientTheProgramKeptToItsEnd", CleanRunWith({Line(7, "program_object_kept object=cef_client_t")}), RunEnd::kShutdown, 1, "program_object_kept"},
         RunCase{"NoBalance", CleanRunWithout("refs_balance"), RunEnd::kShutdown, 1, "no reference balance"},
         RunCase{"ShutdownWhereNoneMayBe", kCleanRun, RunEnd::kNoShutdown, 1, "must not reach it"},
         RunCase{"LeftRunningForTheHarnessToKill", kCleanRun, RunEnd::kLeftRunning, 1, "the harness killed it"},

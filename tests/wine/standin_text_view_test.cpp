@@ -269,9 +269,19 @@ TEST(StandinTextView, PopupOpensInRuntimeWindowOrIsBlocked) {
   HttpServer server;
   server.Page("/", kFirstPage);
   server.Page("/pop", "<title>Janela nova</title>Conte\xC3\xBA" "do");
-  for (bool blocked : {false, true}) {
-    SCOPED_TRACE(blocked ? "blocked by the client" : "allowed");
-    Host host((blocked ? L"--block-popups " : L"") + server.Url("/"));
+  // on_before_popup's client comes with a reference the embedder must
+  // release: one that keeps it is told at the end of its process.
+  struct PopupCase {
+    const char* name;
+    const wchar_t* args;
+    std::vector<std::string> expectedProblems;
+  };
+  for (const PopupCase& c : {PopupCase{"allowed", L"", {}}, PopupCase{"blocked by the client", L"--block-popups ", {}},
+                             PopupCase{"blocked, the client's reference kept", L"--block-popups --keep-popup-client ",
+                                       {"program_object_kept object=cef_client_t"}}}) {
+    SCOPED_TRACE(c.name);
+    const bool blocked = *c.args != L'\0';
+    Host host(c.args + server.Url("/"), {}, c.expectedProblems);
     ASSERT_TRUE(host.Shows(server.Url("/")));
     ASSERT_TRUE(MakeForeground(host.window));
     ClickCentre(host.Link(1));

@@ -21,8 +21,10 @@ constexpr const char* kMisuseEvents[] = {
     "misuse",             // what the real runtime punishes, e.g. a close inside do_close
 };
 
-// Lines written at cef_shutdown, one per reference problem, before the summary.
-constexpr const char* kReferenceEvents[] = {"ref_leak", "ref_underflow", "program_ref_held"};
+// Lines written at cef_shutdown, one per reference problem, before the
+// summary; program_object_kept at the end of the process.
+constexpr const char* kReferenceEvents[] = {"ref_leak", "ref_underflow", "program_ref_held",
+                                            "program_object_kept"};
 
 bool OneOf(const std::string& event, const auto& table) {
   return std::find(std::begin(table), std::end(table), event) != std::end(table);

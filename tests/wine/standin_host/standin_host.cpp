@@ -12,6 +12,7 @@
 // Options that make the host a test of the interface:
 //   --decline-auth        get_auth_credentials answers 0
 //   --block-popups        on_before_popup answers 1
+//   --keep-popup-client   on_before_popup keeps the reference of its client
 //   --do-close=0|1|destroy  do_close answers 0; answers 1 (the window goes
 //                         with the host's); destroys the browser window and
 //                         answers 1. Without it do_close is null.
@@ -49,7 +50,7 @@ struct Runtime { CEF_RUNTIME_ENTRY_POINTS(DECLARE_ENTRY) } cef;
 struct Options {
   bool declineAuth = false, blockPopups = false, leak = false, underflow = false;
   bool leaveBrowser = false, taskAtClose = false, addSwitches = false, callUnexpected = false;
-  bool externalPump = false;
+  bool externalPump = false, keepPopupClient = false;
   std::wstring doClose;  // "", "0", "1", "destroy"
   std::wstring root;
   std::wstring url = L"about:blank";
@@ -273,10 +274,11 @@ int CEF_CALLBACK DeclineAuth(cef_request_handler_t*, cef_browser_t* browser, con
 
 int CEF_CALLBACK BlockPopup(cef_life_span_handler_t*, cef_browser_t* browser, cef_frame_t* frame,
                             const cef_string_t*, const cef_string_t*, cef_window_open_disposition_t, int,
-                            const cef_popup_features_t*, cef_window_info_t*, cef_client_t**,
+                            const cef_popup_features_t*, cef_window_info_t*, cef_client_t** client,
                             cef_browser_settings_t*, cef_dictionary_value_t**, int*) {
   Unref(browser);
   Unref(frame);
+  if (!g_options.keepPopupClient) Unref(*client);  // the callee's reference
   return 1;
 }
 
@@ -421,6 +423,7 @@ void ReadOptions(int argc, wchar_t** argv) {
     std::wstring a = argv[i];
     if (a == L"--decline-auth") g_options.declineAuth = true;
     else if (a == L"--block-popups") g_options.blockPopups = true;
+    else if (a == L"--keep-popup-client") g_options.keepPopupClient = true;
     else if (a == L"--leak") g_options.leak = true;
     else if (a == L"--underflow") g_options.underflow = true;
     else if (a == L"--leave-browser") g_options.leaveBrowser = true;
