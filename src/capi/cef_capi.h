@@ -747,11 +747,16 @@ typedef enum {
   CEF_KEY_EVENT_TYPE_LAST_ = INT_MAX,  // int-sized, every value valid
 } cef_key_event_type_t;
 
-// Bits of cef_key_event_t.modifiers (those this program reads).
+// Bits of cef_key_event_t.modifiers (those this program reads, and those the
+// runtime sets beside them: test bits, never the whole value).
 typedef enum {
   EVENTFLAG_SHIFT_DOWN = 1 << 1,
   EVENTFLAG_CONTROL_DOWN = 1 << 2,
   EVENTFLAG_ALT_DOWN = 1 << 3,
+  EVENTFLAG_IS_KEY_PAD = 1 << 9,
+  EVENTFLAG_IS_LEFT = 1 << 10,
+  EVENTFLAG_IS_RIGHT = 1 << 11,
+  EVENTFLAG_IS_REPEAT = 1 << 13,
   CEF_EVENT_FLAGS_LAST_ = INT_MAX,  // int-sized, every value valid
 } cef_event_flags_t;
 

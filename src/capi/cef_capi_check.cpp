@@ -771,6 +771,9 @@ static_assert(KEYEVENT_RAWKEYDOWN == 0 && KEYEVENT_KEYDOWN == 1 && KEYEVENT_KEYU
               "cef_key_event_type_t values");
 static_assert(EVENTFLAG_SHIFT_DOWN == 2 && EVENTFLAG_CONTROL_DOWN == 4 && EVENTFLAG_ALT_DOWN == 8,
               "cef_event_flags_t values");
+static_assert(EVENTFLAG_IS_KEY_PAD == 512 && EVENTFLAG_IS_LEFT == 1024 && EVENTFLAG_IS_RIGHT == 2048 &&
+                  EVENTFLAG_IS_REPEAT == 8192,
+              "cef_event_flags_t values the runtime sets beside the modifier keys");
 
 CEF_SIZE(cef_key_event_t, 28, 28);
 CEF_OFFSET(cef_key_event_t, type, 0, 0);

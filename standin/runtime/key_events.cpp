@@ -1,7 +1,12 @@
 #include "runtime/key_events.h"
 
+#include "logic/key_flags.h"
+
 namespace standin {
 namespace {
+
+static_assert(kFlagIsKeyPad == EVENTFLAG_IS_KEY_PAD && kFlagIsLeft == EVENTFLAG_IS_LEFT &&
+              kFlagIsRight == EVENTFLAG_IS_RIGHT && kFlagIsRepeat == EVENTFLAG_IS_REPEAT);
 
 uint32_t ModifiersNow() {
   uint32_t flags = 0;
@@ -15,18 +20,20 @@ uint32_t ModifiersNow() {
 
 bool KeyEventOf(const MSG& msg, cef_key_event_t& event) {
   event = {};
+  KeyMessage kind;
   switch (msg.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: event.type = KEYEVENT_RAWKEYDOWN; break;
+    case WM_SYSKEYDOWN: event.type = KEYEVENT_RAWKEYDOWN, kind = KeyMessage::Down; break;
     case WM_KEYUP:
-    case WM_SYSKEYUP: event.type = KEYEVENT_KEYUP; break;
+    case WM_SYSKEYUP: event.type = KEYEVENT_KEYUP, kind = KeyMessage::Up; break;
     case WM_CHAR:
-    case WM_SYSCHAR: event.type = KEYEVENT_CHAR; break;
+    case WM_SYSCHAR: event.type = KEYEVENT_CHAR, kind = KeyMessage::Char; break;
     default: return false;
   }
   // The key's state as this thread sees it with the message: the messages
   // come in the order they were typed.
-  event.modifiers = ModifiersNow();
+  event.modifiers = ModifiersNow() | KeyLocationFlags(kind, static_cast<unsigned>(msg.wParam),
+                                                      static_cast<uint32_t>(msg.lParam));
   event.windows_key_code = static_cast<int>(msg.wParam);  // the character, for a CHAR
   event.native_key_code = static_cast<int>(msg.lParam);
   event.is_system_key = msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSKEYUP || msg.message == WM_SYSCHAR;

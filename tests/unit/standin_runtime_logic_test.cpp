@@ -5,6 +5,7 @@
 
 #include "logic/helper_args.h"
 #include "logic/history.h"
+#include "logic/key_flags.h"
 #include "logic/trace_format.h"
 
 using namespace standin;
@@ -91,4 +92,36 @@ TEST(StandinHistory, AReloadReplacesThePageOnShow) {
   EXPECT_EQ(history.Size(), 2u);
   EXPECT_EQ(history.Current(), 20);
   EXPECT_EQ(history.Back(), 1);
+}
+
+TEST(StandinKeyFlags, KeypadSideAndRepeatAsTheRuntimeSetsThem) {
+  constexpr uint32_t kExtended = 1u << 24, kHeld = 1u << 30;
+  constexpr uint32_t kLeftShiftScan = 0x2Au << 16, kRightShiftScan = 0x36u << 16;
+  struct Case {
+    const char* name;
+    KeyMessage message;
+    unsigned vk;
+    uint32_t lParam, flags;
+  } cases[] = {
+      {"keypad plus", KeyMessage::Down, 0x6B, 0, kFlagIsKeyPad},
+      {"keypad 0", KeyMessage::Up, 0x60, 0, kFlagIsKeyPad},
+      {"keypad Enter", KeyMessage::Down, 0x0D, kExtended, kFlagIsKeyPad},
+      {"Enter", KeyMessage::Down, 0x0D, 0, 0},
+      {"keypad Home (Num Lock off)", KeyMessage::Down, 0x24, 0, kFlagIsKeyPad},
+      {"Home of its own block", KeyMessage::Down, 0x24, kExtended, 0},
+      {"Left arrow of its own block", KeyMessage::Down, 0x25, kExtended, 0},
+      {"plus of the main block", KeyMessage::Down, 0xBB, 0, 0},
+      {"left Shift", KeyMessage::Down, 0x10, kLeftShiftScan, kFlagIsLeft},
+      {"right Shift", KeyMessage::Up, 0x10, kRightShiftScan, kFlagIsRight},
+      {"left Ctrl", KeyMessage::Down, 0x11, 0, kFlagIsLeft},
+      {"right Ctrl", KeyMessage::Down, 0x11, kExtended, kFlagIsRight},
+      {"right Alt", KeyMessage::Down, 0x12, kExtended, kFlagIsRight},
+      {"left Windows key", KeyMessage::Down, 0x5B, kExtended, kFlagIsLeft},
+      {"A held", KeyMessage::Down, 'A', kHeld, kFlagIsRepeat},
+      {"A held, its character", KeyMessage::Char, 'a', kHeld, kFlagIsRepeat},
+      {"A let go (the previous state is always down)", KeyMessage::Up, 'A', kHeld, 0},
+      {"a character that is a keypad code", KeyMessage::Char, 0x60, 0, 0},
+      {"Caps Lock (never a lock flag)", KeyMessage::Down, 0x14, 0, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyLocationFlags(c.message, c.vk, c.lParam), c.flags) << c.name;
 }

@@ -175,6 +175,14 @@ TEST_P(WindowShortcuts, EachKeyRunsItsCommandOnTheMainBrowser) {
   EXPECT_EQ(WindowText(w.form), L"MIREL Relat\u00f3rios");
 
   if (where == Where::Page) {
+    // The keypad's plus comes with the runtime's keypad flag beside Ctrl
+    // (0x204), and zoomed all the same.
+    const auto keypadPlus = [&] {
+      for (const std::string& line : trace.Events("key_consumed"))
+        if (TraceField(line, "type") == "rawkeydown" && TraceField(line, "vk") == std::to_string(VK_ADD)) return line;
+      return std::string();
+    }();
+    EXPECT_EQ(TraceField(keypadPlus, "modifiers"), "516") << "Ctrl (4) and the keypad's flag (512)\n" << KeyLines();
     // A letter and Backspace reach the page; every key-down that reached it is
     // one of those or a modifier, and every character one of theirs.
     const size_t letters = trace.Events("key_to_page").size();
