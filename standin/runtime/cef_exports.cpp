@@ -29,6 +29,7 @@ namespace {
 
 enum class State { kFresh, kRunning, kStopped };
 std::atomic<State> g_state{State::kFresh};
+DWORD g_initThread = 0;  // the thread that called cef_initialize: the only one cef_shutdown serves
 // What cef_get_exit_code answers after a refused cef_initialize.
 constexpr int kResultNormalExit = 0;
 constexpr int kResultProcessNotified = 24;  // another process holds the root folder
@@ -217,6 +218,7 @@ int Initialize(const cef_main_args_t* args, const cef_settings_t* settings, cef_
     Trace("initialize", "ok=0 already_running=1" + argv);
     return 0;
   }
+  g_initThread = GetCurrentThreadId();
   g_windowless = settings->windowless_rendering_enabled != 0;
   ProcessCommandLine(app.get(), L"", true);
   g_app = std::move(app);
@@ -255,6 +257,10 @@ int CEF_EXPORT cef_get_exit_code(void) { return g_exitCode; }
 void CEF_EXPORT cef_shutdown(void) {
   if (g_state != State::kRunning) {
     Trace("shutdown", "ignored=1");
+    return;
+  }
+  if (GetCurrentThreadId() != g_initThread) {  // the runtime returns at once and shuts nothing down
+    Trace("misuse", "what=shutdown_on_other_thread");
     return;
   }
   WaitForShutdownHold();

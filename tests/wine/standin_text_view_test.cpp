@@ -574,6 +574,21 @@ TEST(StandinInterface, ShutdownDestroysABrowserLeftOpenAndReleasesTasksThatNever
   EXPECT_EQ(host.trace.Events("host_task_released").size(), 2u);
 }
 
+// cef_shutdown on a thread other than cef_initialize's returns at once and
+// shuts nothing down: the embedder's own call on the right thread then does.
+TEST(StandinInterface, ShutdownFromAnotherThreadDoesNothing) {
+  Host host(L"--shutdown-on-thread about:blank", {}, {"misuse what=shutdown_on_other_thread"});
+  ASSERT_TRUE(host.Shows(L"about:blank"));
+  EXPECT_EQ(host.Close(), 0);
+  auto lines = host.trace.Lines();
+  const int misuseAt = Position(lines, "misuse"), returnedAt = Position(lines, "host_shutdown_thread_returned"),
+            shutdownAt = Position(lines, "shutdown");
+  ASSERT_GE(misuseAt, 0);
+  EXPECT_LT(misuseAt, returnedAt);
+  EXPECT_LT(returnedAt, shutdownAt) << "nothing was shut down before the embedder's own call";
+  EXPECT_EQ(host.trace.Events("shutdown").size(), 1u);
+}
+
 TEST(StandinInterface, SwitchesAsTheRuntimeSeesThem) {
   Host host(L"--add-switches --disable-gpu=user --LANG=pt-BR about:blank");
   ASSERT_TRUE(host.Shows(L"about:blank"));

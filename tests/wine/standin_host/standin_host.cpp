@@ -20,6 +20,7 @@
 //   --underflow           releases a browser once too often
 //   --leave-browser       closes the window without closing the browser
 //   --task-at-close       posts a task from on_before_close and after shutdown
+//   --shutdown-on-thread  first calls cef_shutdown on a thread of its own
 //   --add-switches        adds switches for the browser process
 //   --call-unexpected     calls members a simple embedder never calls
 //   --root=<folder>       the runtime's root folder (root_cache_path)
@@ -50,7 +51,7 @@ struct Runtime { CEF_RUNTIME_ENTRY_POINTS(DECLARE_ENTRY) } cef;
 struct Options {
   bool declineAuth = false, blockPopups = false, leak = false, underflow = false;
   bool leaveBrowser = false, taskAtClose = false, addSwitches = false, callUnexpected = false;
-  bool externalPump = false, keepPopupClient = false;
+  bool externalPump = false, keepPopupClient = false, shutdownOnThread = false;
   std::wstring doClose;  // "", "0", "1", "destroy"
   std::wstring root;
   std::wstring url = L"about:blank";
@@ -428,6 +429,7 @@ void ReadOptions(int argc, wchar_t** argv) {
     else if (a == L"--underflow") g_options.underflow = true;
     else if (a == L"--leave-browser") g_options.leaveBrowser = true;
     else if (a == L"--task-at-close") g_options.taskAtClose = true;
+    else if (a == L"--shutdown-on-thread") g_options.shutdownOnThread = true;
     else if (a == L"--add-switches") g_options.addSwitches = true;
     else if (a == L"--call-unexpected") g_options.callUnexpected = true;
     else if (a.rfind(L"--do-close=", 0) == 0) g_options.doClose = a.substr(11);
@@ -487,6 +489,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     DispatchMessageW(&msg);
   }
   if (!g_options.leaveBrowser) WaitForBrowserClosed();
+  if (g_options.shutdownOnThread) {
+    HANDLE thread = CreateThread(nullptr, 0, [](void*) -> DWORD { cef.cef_shutdown(); return 0; }, nullptr, 0, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    Note("shutdown_thread_returned");
+  }
   cef.cef_shutdown();
   if (g_options.taskAtClose) PostNotedTask("after_shutdown");
   if (IsWindow(g_window)) DestroyWindow(g_window);
