@@ -39,6 +39,7 @@ void DownloadList::Updated(cef_download_item_t* item, CefRef<cef_download_item_c
   // The user may have chosen another name in the "Save As" dialog.
   if (const size_t slash = path.find_last_of(L"\\/"); slash != std::wstring::npos) entry.name = path.substr(slash + 1);
   if (running) {
+    entry.placed = !path.empty();
     entry.received = received;
     entry.total = total;
     released = std::exchange(entry.callback, std::move(callback));
@@ -55,7 +56,7 @@ void DownloadList::ShowProgress(HWND mainWindow) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     for (const Entry& e : running_) {
-      if (!e.callback) continue;  // not under way yet: the user chooses where it goes
+      if (!e.callback || !e.placed) continue;  // not under way yet: the user chooses where it goes
       any = true;
       sized = sized && e.total > 0;
       received += e.received;

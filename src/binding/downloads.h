@@ -50,6 +50,7 @@ class DownloadList {
     std::wstring name;
     int64_t received = 0, total = 0;
     CefRef<cef_download_item_callback_t> callback;  // while it runs
+    bool placed = false;  // its path is chosen: the runtime reports some before that
   };
   DownloadList() = default;
   Entry& EntryOf(uint32_t id);

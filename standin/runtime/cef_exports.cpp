@@ -13,6 +13,7 @@
 #include "logic/trace_format.h"
 #include "runtime/browser_objects.h"
 #include "runtime/browsers.h"
+#include "runtime/downloads.h"
 #include "runtime/cef_strings.h"
 #include "runtime/failure_switches.h"
 #include "runtime/helper_process.h"
@@ -268,6 +269,7 @@ void CEF_EXPORT cef_shutdown(void) {
   g_state = State::kStopped;
   ui::Stop([] {
     browsers::DestroyAll();
+    downloads::EndAll();
     root_folder::StopListening();
   });
   browsers::EndRenderers();

@@ -34,6 +34,8 @@ struct Record {
   int64_t received = 0, total = -1;
   State state = State::kDeciding;
   bool ended = false, endedComplete = false;
+  bool reported = false;     // on_download_updated was called for it
+  bool browserGone = false;  // it goes on silently, unreported
   std::wstring tempFile;
 };
 
@@ -66,7 +68,7 @@ DownloadSnapshot SnapshotOf(uint32_t id, const Record& r) {
   s.fullPath = r.path;
   s.received = r.received;
   s.total = r.total;
-  s.inProgress = r.state == State::kInProgress;
+  s.inProgress = r.state == State::kInProgress || r.state == State::kDeciding;  // under way, its path not yet chosen
   s.complete = r.state == State::kComplete;
   s.canceled = r.state == State::kCanceled;
   s.interrupted = r.state == State::kInterrupted;
@@ -76,7 +78,9 @@ DownloadSnapshot SnapshotOf(uint32_t id, const Record& r) {
 void CancelFromEmbedder(uint32_t id);
 
 // on_download_updated with the download as it is now.
-void Report(uint32_t id, const Record& r) {
+void Report(uint32_t id, Record& r) {
+  if (r.browserGone) return;
+  r.reported = true;
   Trace("download_updated", IdText(id) + " state=" + StateName(r.state) + " percent=" + std::to_string(Percent(r)) +
                                 " received=" + std::to_string(r.received) + " total=" + std::to_string(r.total));
   auto handler = HandlerOf(r.browserId);
@@ -103,13 +107,15 @@ void Cancel(uint32_t id, const char* reason, bool report) {
   Drop(r);
   r.state = State::kCanceled;
   Trace("download_cancelled", IdText(id) + " reason=" + reason);
-  if (report) Report(id, r);
+  if (report || r.reported) Report(id, r);
   g_records.erase(it);
 }
 
 void CancelFromEmbedder(uint32_t id) {
   auto it = g_records.find(id);
-  if (it == g_records.end() || it->second.state != State::kInProgress) return;  // already over
+  if (it == g_records.end() ||
+      (it->second.state != State::kInProgress && it->second.state != State::kDeciding))
+    return;  // already over
   Cancel(id, "callback", true);
 }
 
@@ -199,7 +205,8 @@ void Progress(DownloadTransfer* transfer, int64_t receivedBytes, int64_t totalBy
   Record& r = g_records[id];
   r.received = receivedBytes;
   r.total = totalBytes;
-  if (r.state == State::kInProgress) Report(id, r);
+  // Also while the embedder has not chosen a path yet (an empty one then).
+  if (r.state == State::kInProgress || r.state == State::kDeciding) Report(id, r);
 }
 
 void Ended(DownloadTransfer* transfer, bool complete, const std::wstring& tempFile) {
@@ -216,10 +223,17 @@ void Ended(DownloadTransfer* transfer, bool complete, const std::wstring& tempFi
 }
 
 void BrowserGone(int browserId) {
-  std::vector<uint32_t> ids;
   for (auto& [id, record] : g_records)
-    if (record.browserId == browserId) ids.push_back(id);
-  for (uint32_t id : ids) Cancel(id, "browser_closed", false);
+    if (record.browserId == browserId && !record.browserGone) {
+      record.browserGone = true;
+      Trace("download_unreported", IdText(id) + " reason=browser_closed");
+    }
+}
+
+void EndAll() {
+  std::vector<uint32_t> ids;
+  for (auto& [id, record] : g_records) ids.push_back(id);
+  for (uint32_t id : ids) Cancel(id, "shutdown", false);
 }
 
 }  // namespace standin::downloads

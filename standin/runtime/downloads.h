@@ -17,7 +17,10 @@ void Begin(int browserId, std::shared_ptr<DownloadTransfer> transfer, const std:
            const std::wstring& suggestedName, int64_t totalBytes);
 void Progress(DownloadTransfer* transfer, int64_t receivedBytes, int64_t totalBytes);
 void Ended(DownloadTransfer* transfer, bool complete, const std::wstring& tempFile);
-// The browser goes: its downloads still running are cancelled, unreported.
+// The browser goes: its downloads go on to their end, no longer reported
+// (a kept item callback still cancels one).
 void BrowserGone(int browserId);
+// cef_shutdown: every download still under way is cancelled, unreported.
+void EndAll();
 
 }  // namespace standin::downloads

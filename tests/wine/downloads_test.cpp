@@ -214,6 +214,9 @@ TEST_P(Downloads, BrokenTransferIsReportedAndLeavesNoFile) {
 TEST_P(Downloads, ClosingDuringASlowDownloadCancelsItAndEndsPromptly) {
   HWND dialog = ClickAndWaitForSaveDialog(kSlowLink);
   ASSERT_TRUE(dialog) << "no Save As dialog";
+  // The runtime reports the download's progress before its path is chosen.
+  ASSERT_TRUE(trace.WaitFor("download_updated", 1, 30000));
+  EXPECT_EQ(TraceField(trace.Events("download_updated")[0], "state"), "deciding");
   Answer(dialog, VK_RETURN);
   // The server holds the rest of the file until the test's end: the close comes while it runs.
   ASSERT_TRUE(WaitUntil([&] {
