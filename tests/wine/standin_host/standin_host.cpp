@@ -328,6 +328,11 @@ void CreateBrowser() {
                                       cef.cef_request_context_get_global_context());
 }
 
+DWORD WINAPI ShutDownRuntime(void*) {
+  cef.cef_shutdown();
+  return 0;
+}
+
 // ---- the window -----------------------------------------------------------------------
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -490,7 +495,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
   }
   if (!g_options.leaveBrowser) WaitForBrowserClosed();
   if (g_options.shutdownOnThread) {
-    HANDLE thread = CreateThread(nullptr, 0, [](void*) -> DWORD { cef.cef_shutdown(); return 0; }, nullptr, 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, ShutDownRuntime, nullptr, 0, nullptr);
     WaitForSingleObject(thread, INFINITE);
     CloseHandle(thread);
     Note("shutdown_thread_returned");
